@@ -1,0 +1,149 @@
+/*
+ * HostBundles.cpp - loading the print-dialog-extension bundles named by the queue's PPD.
+ */
+#include "HostBundles.h"
+
+#include <cups/ppd.h>
+
+#include <cstring>
+
+namespace {
+
+/* Holds one owned Core Foundation object for the length of a scope. */
+struct CFHolder {
+    CFTypeRef ref;
+    explicit CFHolder(CFTypeRef r) : ref(r) {}
+    ~CFHolder() { if (ref) CFRelease(ref); }
+    CFHolder(const CFHolder &) = delete;
+    CFHolder &operator=(const CFHolder &) = delete;
+};
+
+std::string BundleNameFromPath(const std::string &path)
+{
+    std::string name = path;
+    while (!name.empty() && name.back() == '/')
+        name.pop_back();
+    size_t slash = name.rfind('/');
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    const std::string suffix = ".plugin";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+
+} // namespace
+
+std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error)
+{
+    std::vector<std::string> paths;
+    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
+    if (!ppd) {
+        if (error) {
+            int line = 0;
+            ppd_status_t status = ppdLastError(&line);
+            *error = "cannot read the PPD " + ppdPath + ": " + ppdErrorString(status);
+        }
+        return paths;
+    }
+    for (ppd_attr_t *attr = ppdFindAttr(ppd, "APDialogExtension", NULL); attr;
+         attr = ppdFindNextAttr(ppd, "APDialogExtension", NULL)) {
+        if (!attr->value || attr->value[0] != '/')
+            continue; /* only absolute bundle paths are meaningful */
+        char rooted[2048];
+        if (PlatformGetRootedPath(attr->value, rooted, sizeof(rooted)))
+            paths.push_back(rooted);
+    }
+    ppdClose(ppd);
+    return paths;
+}
+
+bool HostBundleLoad(HostBundle &bundle)
+{
+    bundle.name = BundleNameFromPath(bundle.path);
+
+    CFHolder pathString(CFStringCreateWithCString(NULL, bundle.path.c_str(), kCFStringEncodingUTF8));
+    if (!pathString.ref) {
+        bundle.error = "bad bundle path";
+        return false;
+    }
+    CFHolder url(CFURLCreateWithFileSystemPath(NULL, (CFStringRef)pathString.ref, kCFURLPOSIXPathStyle, true));
+    if (!url.ref) {
+        bundle.error = "bad bundle path";
+        return false;
+    }
+    bundle.plugIn = CFPlugInCreate(NULL, (CFURLRef)url.ref);
+    if (!bundle.plugIn) {
+        const char *why = PlatformLastPlugInError();
+        bundle.error = why ? why : "not a plug-in bundle";
+        return false;
+    }
+
+    CFHolder typeString(CFStringCreateWithCString(NULL, kPDE_PMPrintingDialogExtensionTypeIDStr,
+                                                  kCFStringEncodingASCII));
+    CFHolder type(CFUUIDCreateFromString(NULL, (CFStringRef)typeString.ref));
+    CFHolder factories(CFPlugInFindFactoriesForPlugInTypeInPlugIn((CFUUIDRef)type.ref, bundle.plugIn));
+    if (!factories.ref || CFArrayGetCount((CFArrayRef)factories.ref) < 1) {
+        bundle.error = "the bundle offers no print-dialog extension";
+        return false;
+    }
+    CFUUIDRef factory = (CFUUIDRef)CFArrayGetValueAtIndex((CFArrayRef)factories.ref, 0);
+    bundle.unknown = (IUnknownVTbl **)CFPlugInInstanceCreate(NULL, factory, (CFUUIDRef)type.ref);
+    if (!bundle.unknown) {
+        const char *why = PlatformLastPlugInError();
+        bundle.error = why ? why : "the factory returned no instance";
+        return false;
+    }
+
+    CFHolder intfString(CFStringCreateWithCString(NULL, kDialogExtensionIntfIDStr, kCFStringEncodingASCII));
+    CFHolder intf(CFUUIDCreateFromString(NULL, (CFStringRef)intfString.ref));
+    LPVOID pde = NULL;
+    HRESULT result = (*bundle.unknown)->QueryInterface(bundle.unknown, CFUUIDGetUUIDBytes((CFUUIDRef)intf.ref), &pde);
+    if (result != S_OK || !pde) {
+        bundle.error = "the bundle does not answer the print-dialog-extension interface";
+        return false;
+    }
+    bundle.pde = (PlugInIntf *)pde;
+    return true;
+}
+
+OSStatus HostBundlePrologue(HostBundle &bundle)
+{
+    if (!bundle.pde || !bundle.pde->vtable || !bundle.pde->vtable->Prologue)
+        return paramErr;
+    OSType creator = 0;
+    CFStringRef kind = NULL, title = NULL;
+    UInt32 maxH = 0, maxV = 0;
+    OSStatus status = bundle.pde->vtable->Prologue(&bundle.context, &creator, &kind, &title, &maxH, &maxV);
+    if (status != noErr) {
+        bundle.error = "Prologue failed with " + std::to_string(status);
+        return status;
+    }
+    bundle.prologued = true;
+    char buffer[512] = "";
+    if (title && CFStringGetCString(title, buffer, sizeof(buffer), kCFStringEncodingUTF8))
+        bundle.title = buffer;
+    return status;
+}
+
+void HostBundleUnload(HostBundle &bundle)
+{
+    if (bundle.pde) {
+        if (bundle.prologued && bundle.pde->vtable->Terminate)
+            bundle.pde->vtable->Terminate(bundle.context, noErr);
+        bundle.prologued = false;
+        bundle.context = NULL;
+        PlugInIntf *pde = bundle.pde;
+        if (pde->vtable->plugInHeader.Release)
+            pde->vtable->plugInHeader.Release(&pde);
+        bundle.pde = NULL;
+    }
+    if (bundle.unknown) {
+        (*bundle.unknown)->Release(bundle.unknown);
+        bundle.unknown = NULL;
+    }
+    if (bundle.plugIn) {
+        CFRelease(bundle.plugIn);
+        bundle.plugIn = NULL;
+    }
+}

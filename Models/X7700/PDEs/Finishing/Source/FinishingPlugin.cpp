@@ -1,0 +1,40 @@
+/*
+ * FinishingPlugin.cpp - the Finishing bundle's plug-in operations.
+ *
+ * For now the table holds only the title; the pane, its dialogs and their settings join it
+ * slot by slot.
+ */
+#include "FinishingPlugin.h"
+
+const CorePluginVTable kFinishingPluginVTable = {
+    NULL,                   /* CreateContext */
+    NULL,                   /* ReleaseContext */
+    NULL,                   /* OnEmbed */
+    NULL,                   /* OnOpen */
+    NULL,                   /* OnClose */
+    NULL,                   /* OnUpdate */
+    NULL,                   /* OnOK */
+    NULL,                   /* OnReset */
+    NULL,                   /* reserved */
+    NULL,                   /* SaveData */
+    NULL,                   /* LoadData */
+    FinishingPluginGetTitle, /* GetTitle */
+    NULL,                   /* GetSummary */
+};
+
+/*
+ * FinishingPluginGetTitle() - the pane's title: "Finishing_Title" of the bundle's "Localizable"
+ * table, the bundle name when the table lacks it. Returns 0 and a new string that the caller
+ * releases, or -50 for a NULL out pointer.
+ */
+OSStatus FinishingPluginGetTitle(void *data, CFStringRef *title)
+{
+    (void)data;
+    if (title == NULL)
+        return paramErr;
+    CFBundleRef bundle = PDECoreGetBundle();
+    *title = bundle != NULL ? CFBundleCopyLocalizedString(bundle, CFSTR("Finishing_Title"), kFinishingBundleName,
+                                                          CFSTR("Localizable"))
+                            : CFStringCreateCopy(kCFAllocatorDefault, kFinishingBundleName);
+    return *title != NULL ? noErr : memFullErr;
+}

@@ -1,0 +1,16 @@
+/*
+ * OutputFactory.cpp - the Output bundle's plug-in factory, the one symbol the bundle exports.
+ */
+#include "OutputPlugin.h"
+
+extern "C" __attribute__((visibility("default"))) void *OutputPluginFactory(CFAllocatorRef allocator, CFUUIDRef typeID);
+
+/*
+ * OutputPluginFactory() - called by the printing system's plug-in loader with the plug-in type; hands
+ * the bundle's name, identifier and operations table to the core. Returns the factory
+ * instance (the caller owns its reference) or NULL.
+ */
+extern "C" void *OutputPluginFactory(CFAllocatorRef allocator, CFUUIDRef typeID)
+{
+    return CorePluginFactory(allocator, typeID, kOutputBundleName, kOutputBundleID, &kOutputPluginVTable);
+}

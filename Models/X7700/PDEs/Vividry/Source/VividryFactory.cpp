@@ -1,0 +1,16 @@
+/*
+ * VividryFactory.cpp - the Vividry bundle's plug-in factory, the one symbol the bundle exports.
+ */
+#include "VividryPlugin.h"
+
+extern "C" __attribute__((visibility("default"))) void *ImagePluginFactory(CFAllocatorRef allocator, CFUUIDRef typeID);
+
+/*
+ * ImagePluginFactory() - called by the printing system's plug-in loader with the plug-in type; hands
+ * the bundle's name, identifier and operations table to the core. Returns the factory
+ * instance (the caller owns its reference) or NULL.
+ */
+extern "C" void *ImagePluginFactory(CFAllocatorRef allocator, CFUUIDRef typeID)
+{
+    return CorePluginFactory(allocator, typeID, kImageBundleName, kImageBundleID, &kImagePluginVTable);
+}
