@@ -3,6 +3,8 @@
  */
 #include "HostBundles.h"
 
+#include "HostStrings.h"
+
 #include <cups/ppd.h>
 
 #include <cstring>
@@ -32,6 +34,35 @@ std::string BundleNameFromPath(const std::string &path)
     return name;
 }
 
+/* True when a path has a ".." component, which could lead out of the platform root. */
+bool PathStepsUp(const char *path)
+{
+    std::string text = path;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/* Makes a string array's items into UTF-8 texts; missing or non-string items give "". */
+std::vector<std::string> TextsOfArray(CFArrayRef array)
+{
+    std::vector<std::string> texts;
+    CFIndex count = array != NULL ? CFArrayGetCount(array) : 0;
+    for (CFIndex i = 0; i < count; i++) {
+        CFTypeRef item = CFArrayGetValueAtIndex(array, i);
+        bool isString = item != NULL && CFGetTypeID(item) == CFStringGetTypeID();
+        texts.push_back(isString ? HostStringFromCF((CFStringRef)item) : std::string());
+    }
+    return texts;
+}
+
 } // namespace
 
 std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error)
@@ -48,8 +79,8 @@ std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std:
     }
     for (ppd_attr_t *attr = ppdFindAttr(ppd, "APDialogExtension", NULL); attr;
          attr = ppdFindNextAttr(ppd, "APDialogExtension", NULL)) {
-        if (!attr->value || attr->value[0] != '/')
-            continue; /* only absolute bundle paths are meaningful */
+        if (!attr->value || attr->value[0] != '/' || PathStepsUp(attr->value))
+            continue; /* only absolute bundle paths inside the platform root */
         char rooted[2048];
         if (PlatformGetRootedPath(attr->value, rooted, sizeof(rooted)))
             paths.push_back(rooted);
@@ -126,12 +157,74 @@ OSStatus HostBundlePrologue(HostBundle &bundle)
     return status;
 }
 
-void HostBundleUnload(HostBundle &bundle)
+OSStatus HostBundleInitialize(HostBundle &bundle, ControlRef userPane, PMPrintSession session)
+{
+    if (!bundle.prologued || !bundle.pde->vtable->Initialize)
+        return paramErr;
+    PMPDEFlags flags = kPMPDENoFlags;
+    OSStatus status = bundle.pde->vtable->Initialize(bundle.context, &flags, NULL, userPane, session);
+    if (status != noErr) {
+        bundle.error = "Initialize failed with " + std::to_string(status);
+        return status;
+    }
+    bundle.initialized = true;
+    bundle.userPane = userPane;
+    return status;
+}
+
+OSStatus HostBundleOpen(HostBundle &bundle)
+{
+    if (!bundle.initialized || !bundle.pde->vtable->Open)
+        return paramErr;
+    OSStatus status = bundle.pde->vtable->Open(bundle.context);
+    bundle.open = true;
+    return status;
+}
+
+OSStatus HostBundleClose(HostBundle &bundle)
+{
+    if (!bundle.initialized || !bundle.pde->vtable->Close)
+        return paramErr;
+    OSStatus status = bundle.pde->vtable->Close(bundle.context);
+    bundle.open = false;
+    return status;
+}
+
+OSStatus HostBundleSync(HostBundle &bundle, PMPrintSession session, bool reinitialize)
+{
+    if (!bundle.initialized || !bundle.pde->vtable->Sync)
+        return paramErr;
+    return bundle.pde->vtable->Sync(bundle.context, session, reinitialize);
+}
+
+OSStatus HostBundleSummary(HostBundle &bundle, std::vector<HostSummaryEntry> &entries)
+{
+    entries.clear();
+    if (!bundle.initialized || !bundle.pde->vtable->GetSummaryText)
+        return paramErr;
+    CFArrayRef titles = NULL, values = NULL;
+    OSStatus status = bundle.pde->vtable->GetSummaryText(bundle.context, &titles, &values);
+    if (status == noErr) {
+        std::vector<std::string> titleTexts = TextsOfArray(titles);
+        std::vector<std::string> valueTexts = TextsOfArray(values);
+        for (size_t i = 0; i < titleTexts.size(); i++)
+            entries.push_back(HostSummaryEntry(titleTexts[i], i < valueTexts.size() ? valueTexts[i] : ""));
+    }
+    if (titles)
+        CFRelease(titles);
+    if (values)
+        CFRelease(values);
+    return status;
+}
+
+void HostBundleUnload(HostBundle &bundle, OSStatus status)
 {
     if (bundle.pde) {
         if (bundle.prologued && bundle.pde->vtable->Terminate)
-            bundle.pde->vtable->Terminate(bundle.context, noErr);
+            bundle.pde->vtable->Terminate(bundle.context, status);
         bundle.prologued = false;
+        bundle.initialized = false;
+        bundle.open = false;
         bundle.context = NULL;
         PlugInIntf *pde = bundle.pde;
         if (pde->vtable->plugInHeader.Release)

@@ -1,7 +1,7 @@
 /*
  * HostBundles.h - the print dialog's side of the print-dialog-extension bundles: finding the
- * bundles a queue names, loading each through the plug-in loader and asking it for the
- * print-dialog-extension interface.
+ * bundles a queue names, loading each through the plug-in loader, asking it for the
+ * print-dialog-extension interface and driving that interface's life cycle.
  */
 #ifndef HOST_BUNDLES_H
 #define HOST_BUNDLES_H
@@ -10,6 +10,7 @@
 #include <PrintCore/PMPrintingDialogExtensions.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 /* One bundle of the print dialog: where it lives, what loading it gave, and its pane. */
@@ -23,10 +24,17 @@ struct HostBundle {
     std::string title;         /* the pane's title from Prologue */
     std::string error;         /* why the bundle could not be used; empty when it loaded */
     bool prologued = false;
+    bool initialized = false;  /* Initialize succeeded: the bundle shows a pane */
+    bool open = false;         /* between Open and Close */
+    ControlRef userPane = NULL; /* the pane's user pane in the print dialog (the window owns it) */
 };
 
+/* One line of a pane's summary: a title and its value. */
+typedef std::pair<std::string, std::string> HostSummaryEntry;
+
 /* The bundle paths named by the PPD's "*APDialogExtension" entries, in file order, each
- * resolved under the platform root. Empty when the PPD cannot be read. */
+ * resolved under the platform root. Entries that are not absolute or that step out of the
+ * root with a ".." component are left out. Empty when the PPD cannot be read. */
 std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error);
 
 /* Loads the bundle at bundle.path, creates its factory instance for the print-dialog-extension
@@ -36,8 +44,26 @@ bool HostBundleLoad(HostBundle &bundle);
 /* Calls Prologue; on success bundle.context and bundle.title are set. Returns its status. */
 OSStatus HostBundlePrologue(HostBundle &bundle);
 
-/* Calls Terminate (when Prologue succeeded) and releases the interface, the factory instance and
- * the plug-in. Safe to call on a bundle that failed to load. */
-void HostBundleUnload(HostBundle &bundle);
+/* Calls Initialize with the pane's user pane and the session; on success bundle.initialized
+ * is set, else bundle.error says why. Returns its status. */
+OSStatus HostBundleInitialize(HostBundle &bundle, ControlRef userPane, PMPrintSession session);
+
+/* Opens or closes the pane (Open or Close of the interface) and keeps bundle.open. Returns the
+ * status; paramErr for a bundle without pane. */
+OSStatus HostBundleOpen(HostBundle &bundle);
+OSStatus HostBundleClose(HostBundle &bundle);
+
+/* Sync: reinitialize true loads the pane from the session, false saves it into the session.
+ * Returns its status; paramErr for a bundle without pane. */
+OSStatus HostBundleSync(HostBundle &bundle, PMPrintSession session, bool reinitialize);
+
+/* The pane's summary entries (GetSummaryText; the arrays it hands out are released here).
+ * Returns its status; entries is left empty on failure. */
+OSStatus HostBundleSummary(HostBundle &bundle, std::vector<HostSummaryEntry> &entries);
+
+/* Calls Terminate with status (when Prologue succeeded) and releases the interface, the
+ * factory instance and the plug-in. Safe to call on a bundle that failed to load. The user
+ * pane stays with its window. */
+void HostBundleUnload(HostBundle &bundle, OSStatus status);
 
 #endif /* HOST_BUNDLES_H */

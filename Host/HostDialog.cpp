@@ -1,33 +1,34 @@
 /*
- * HostDialog.cpp - the print dialog that pdehost plays.
+ * HostDialog.cpp - the print dialog that pdehost plays: its session, its window and the life
+ * cycle of its extensions.
  */
 #include "HostDialog.h"
 
+#include "HostSession.h"
+#include "HostStrings.h"
+
+#include <HIToolbox/PlatformUI.h>
+
 #include <cstdlib>
-#include <sstream>
+#include <strings.h>
 
 namespace {
 
 const char kDefaultQueue[] = "X7700";
 
-/* Splits a command line into words separated by blanks. */
-std::vector<std::string> SplitWords(const std::string &line)
-{
-    std::vector<std::string> words;
-    std::istringstream stream(line);
-    std::string word;
-    while (stream >> word)
-        words.push_back(word);
-    return words;
-}
+const EventTypeSpec kWindowEvents[] = {{kEventClassCommand, kEventCommandProcess}};
+const EventTypeSpec kPopupEvents[] = {{kEventClassControl, kEventControlHit}};
+const ItemCount kWindowEventCount = sizeof(kWindowEvents) / sizeof(kWindowEvents[0]);
+const ItemCount kPopupEventCount = sizeof(kPopupEvents) / sizeof(kPopupEvents[0]);
 
-std::string Trim(const std::string &text)
+/* The command ID of a 'cmds' event, 0 when it has none. */
+UInt32 CommandOfEvent(EventRef event)
 {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return "";
-    size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    HICommand command;
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, NULL, sizeof(command), NULL, &command) !=
+        noErr)
+        return 0;
+    return command.commandID;
 }
 
 } // namespace
@@ -62,6 +63,12 @@ HostDialog::~HostDialog()
 
 bool HostDialog::Open()
 {
+    if (open_)
+        return true;
+    if (!HostQueueNameIsSafe(options_.queue)) {
+        err_ << "pdehost: bad queue name '" << options_.queue << "'\n";
+        return false;
+    }
     std::string ppdLogical = "/etc/cups/ppd/" + options_.queue + ".ppd";
     char ppdPath[2048];
     if (!PlatformGetRootedPath(ppdLogical.c_str(), ppdPath, sizeof(ppdPath))) {
@@ -74,72 +81,193 @@ bool HostDialog::Open()
         err_ << "pdehost: " << error << "\n";
         return false;
     }
+    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &error) != noErr) {
+        err_ << "pdehost: " << error << "\n";
+        return false;
+    }
+    if (HostWindowCreate(dialog_, options_.queue) != noErr) {
+        err_ << "pdehost: cannot make the print dialog window\n";
+        Close();
+        return false;
+    }
+
+    /* The dialog's own handlers go first, so that every extension's handler, installed later,
+     * sees the events before them. */
+    handlerUPP_ = NewEventHandlerUPP(HandleDialogEvent);
+    InstallWindowEventHandler(dialog_.window, handlerUPP_, kWindowEventCount, kWindowEvents, this,
+                              &windowHandler_);
+    InstallControlEventHandler(dialog_.panePopup, handlerUPP_, kPopupEventCount, kPopupEvents, this,
+                               &popupHandler_);
+    PlatformInputSetLineSource(ReadActionLine, this);
+    PlatformInputSetErrorProc(ReportActionError, this);
+    open_ = true;
+
+    int index = 0;
     for (const std::string &path : paths) {
         HostBundle bundle;
         bundle.path = path;
         if (!HostBundleLoad(bundle)) {
             err_ << "pdehost: bundle " << bundle.name << " not loaded: " << bundle.error << "\n";
-            HostBundleUnload(bundle);
+            HostBundleUnload(bundle, noErr);
             continue;
         }
         if (HostBundlePrologue(bundle) != noErr) {
             err_ << "pdehost: bundle " << bundle.name << " shows no pane: " << bundle.error << "\n";
-            HostBundleUnload(bundle);
+            HostBundleUnload(bundle, noErr);
+            continue;
+        }
+        ControlRef pane = HostWindowMakePane(dialog_, index++);
+        if (pane == NULL || HostBundleInitialize(bundle, pane, session_) != noErr) {
+            err_ << "pdehost: bundle " << bundle.name << " shows no pane: "
+                 << (pane == NULL ? std::string("no user pane") : bundle.error) << "\n";
+            HostBundleUnload(bundle, kPMInvalidPDEContext);
+            if (pane != NULL)
+                DisposeControl(pane);
+            continue;
+        }
+        if (HostWindowAddPane(dialog_, pane, bundle.title.empty() ? bundle.name : bundle.title) != noErr) {
+            err_ << "pdehost: bundle " << bundle.name << " shows no pane: the pane menu is full\n";
+            HostBundleUnload(bundle, noErr);
+            DisposeControl(pane);
             continue;
         }
         bundles_.push_back(bundle);
     }
-    open_ = true;
+
+    if (!bundles_.empty())
+        SwitchToPane(0);
+    ShowWindow(dialog_.window);
+    SelectWindow(dialog_.window);
+    PlatformDispatchQueuedEvents();
     return true;
 }
 
 void HostDialog::Close()
 {
+    if (current_ >= 0 && (size_t)current_ < bundles_.size() && bundles_[(size_t)current_].open) {
+        OSStatus status = HostBundleClose(bundles_[(size_t)current_]);
+        if (status != noErr)
+            err_ << "pdehost: Close of " << bundles_[(size_t)current_].name << " failed with " << status << "\n";
+    }
+    current_ = -1;
     for (HostBundle &bundle : bundles_)
-        HostBundleUnload(bundle);
+        HostBundleUnload(bundle, printed_ ? noErr : userCanceledErr);
     bundles_.clear();
+    if (windowHandler_)
+        RemoveEventHandler(windowHandler_);
+    if (popupHandler_)
+        RemoveEventHandler(popupHandler_);
+    windowHandler_ = popupHandler_ = NULL;
+    HostWindowDispose(dialog_);
+    if (handlerUPP_)
+        DisposeEventHandlerUPP(handlerUPP_);
+    handlerUPP_ = NULL;
+    if (session_)
+        PlatformPrintSessionRelease(session_);
+    session_ = NULL;
+    if (open_) {
+        PlatformInputSetLineSource(NULL, NULL);
+        PlatformInputSetErrorProc(NULL, NULL);
+        PlatformInputClear();
+    }
     open_ = false;
 }
 
-bool HostDialog::RunCommands(std::istream &in, const std::string &sourceName)
+bool HostDialog::SwitchToPane(int index)
 {
-    bool ok = true;
-    std::string line;
-    int lineNumber = 0;
-    while (!quit_ && std::getline(in, line)) {
-        lineNumber++;
-        if (!RunCommand(line, lineNumber, sourceName))
-            ok = false;
+    if (index < 0 || (size_t)index >= bundles_.size())
+        return false;
+    if (index == current_)
+        return true;
+    if (current_ >= 0) {
+        HostBundle &old = bundles_[(size_t)current_];
+        OSStatus status = HostBundleClose(old);
+        if (status != noErr)
+            err_ << "pdehost: Close of " << old.name << " failed with " << status << "\n";
     }
-    return ok;
+    HostWindowShowPane(dialog_, index + 1);
+    current_ = index;
+    HostBundle &shown = bundles_[(size_t)index];
+    OSStatus status = HostBundleOpen(shown);
+    if (status != noErr) {
+        err_ << "pdehost: Open of " << shown.name << " failed with " << status << "\n";
+        return false;
+    }
+    return true;
 }
 
-bool HostDialog::RunCommand(const std::string &rawLine, int lineNumber, const std::string &sourceName)
+int HostDialog::FindPane(const std::string &name) const
 {
-    std::string line = Trim(rawLine);
-    if (line.empty() || line[0] == '#')
-        return true;
-    std::vector<std::string> words = SplitWords(line);
-    const std::string &command = words[0];
-    auto fail = [&](const std::string &why) {
-        err_ << sourceName << ":" << lineNumber << ": " << why << " (in '" << line << "')\n";
-        return false;
-    };
+    for (size_t i = 0; i < bundles_.size(); i++)
+        if (strcasecmp(bundles_[i].name.c_str(), name.c_str()) == 0)
+            return (int)i;
+    for (size_t i = 0; i < bundles_.size(); i++)
+        if (strcasecmp(bundles_[i].title.c_str(), name.c_str()) == 0)
+            return (int)i;
+    return -1;
+}
 
-    if (command == "panes") {
-        if (words.size() != 1)
-            return fail("panes takes no argument");
-        for (const HostBundle &bundle : bundles_)
-            out_ << bundle.name << "\t" << bundle.title << "\n";
+bool HostDialog::FinishOutcome()
+{
+    HostOutcome outcome = outcome_;
+    outcome_ = HostOutcome::None;
+    bool refused = paneRefused_;
+    paneRefused_ = false;
+    if (outcome == HostOutcome::Cancel) {
+        out_ << "cancelled\n";
         return true;
     }
-    if (command == "help") {
-        out_ << HostUsage();
-        return true;
+    if (outcome == HostOutcome::None) {
+        if (refused)
+            out_ << "print refused by a pane: nothing printed\n";
+        return refused;
     }
-    if (command == "quit" || command == "exit") {
-        quit_ = true;
-        return true;
+    /* The print goes on: every pane saves its values into the session. */
+    for (HostBundle &bundle : bundles_) {
+        OSStatus status = HostBundleSync(bundle, session_, false);
+        if (status != noErr)
+            err_ << "pdehost: Sync of " << bundle.name << " gave " << status << "\n";
     }
-    return fail("unknown command '" + command + "'");
+    printed_ = true;
+    if (!options_.ticketOut.empty()) {
+        std::string error;
+        if (HostSessionWriteTicket(session_, options_.ticketOut, &error) != noErr) {
+            err_ << "pdehost: " << error << "\n";
+            failed_ = true;
+        }
+    }
+    out_ << (outcome == HostOutcome::Print ? "printed\n" : "previewed\n");
+    return true;
+}
+
+OSStatus HostDialog::HandleDialogEvent(EventHandlerCallRef next, EventRef event, void *userData)
+{
+    (void)next;
+    HostDialog *self = (HostDialog *)userData;
+    if (self == NULL || event == NULL)
+        return eventNotHandledErr;
+    if (GetEventClass(event) == kEventClassControl && GetEventKind(event) == kEventControlHit) {
+        /* The pane pop-up: show the chosen pane. */
+        SInt32 item = GetControl32BitValue(self->dialog_.panePopup);
+        self->SwitchToPane(item - 1);
+        return noErr;
+    }
+    if (GetEventClass(event) != kEventClassCommand || GetEventKind(event) != kEventCommandProcess)
+        return eventNotHandledErr;
+    switch (CommandOfEvent(event)) {
+    case kHostPrintCommand:
+        self->outcome_ = HostOutcome::Print;
+        return noErr;
+    case kHostPreviewCommand:
+        self->outcome_ = HostOutcome::Preview;
+        return noErr;
+    case kHostCancelCommand:
+        self->outcome_ = HostOutcome::Cancel;
+        return noErr;
+    case kHostPaneCancelCommand:
+        self->paneRefused_ = true;
+        return noErr;
+    default:
+        return eventNotHandledErr;
+    }
 }

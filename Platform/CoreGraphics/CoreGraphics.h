@@ -126,7 +126,11 @@ PLATFORM_EXPORT void CGDataProviderRelease(CGDataProviderRef provider);
 
 typedef struct CGImage *CGImageRef;
 
-typedef enum {
+/* Alpha layouts and byte orders share one set of constants, so that they combine with '|'
+ * into a CGBitmapInfo without mixing enumeration types. */
+typedef UInt32 CGImageAlphaInfo;
+typedef UInt32 CGBitmapInfo;
+enum {
     kCGImageAlphaNone = 0,
     kCGImageAlphaPremultipliedLast = 1,
     kCGImageAlphaPremultipliedFirst = 2,
@@ -134,10 +138,7 @@ typedef enum {
     kCGImageAlphaFirst = 4,
     kCGImageAlphaNoneSkipLast = 5,
     kCGImageAlphaNoneSkipFirst = 6,
-    kCGImageAlphaOnly = 7
-} CGImageAlphaInfo;
-
-enum {
+    kCGImageAlphaOnly = 7,
     kCGBitmapAlphaInfoMask = 0x1F,
     kCGBitmapByteOrderMask = 0x7000,
     kCGBitmapByteOrderDefault = (0 << 12),
@@ -146,7 +147,6 @@ enum {
     kCGBitmapByteOrder16Big = (3 << 12),
     kCGBitmapByteOrder32Big = (4 << 12)
 };
-typedef UInt32 CGBitmapInfo;
 #define kCGBitmapByteOrder32Host kCGBitmapByteOrder32Little
 
 typedef enum {

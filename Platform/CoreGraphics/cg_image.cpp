@@ -590,7 +590,7 @@ size_t CGImageGetBytesPerRow(CGImageRef image)
 CGImageAlphaInfo CGImageGetAlphaInfo(CGImageRef image)
 {
     ImageObject *i = AsImage(image);
-    return i ? i->alphaInfo : kCGImageAlphaNone;
+    return i ? i->alphaInfo : CGImageAlphaInfo(kCGImageAlphaNone);
 }
 
 CGImageRef CGImageRetain(CGImageRef image)

@@ -13,6 +13,14 @@ namespace {
 
 int gAlertDepth = 0;
 
+/* Button n (1-4) of the alert while it exists. */
+Control *Button(Dialog *d, long n)
+{
+    if (n < 1 || n > 4 || !d->buttons[n])
+        return nullptr;
+    return AsControl(Ref(d->buttons[n]));
+}
+
 /* Layout of an alert, in pixels. */
 constexpr short kAlertWidth = 420;
 constexpr short kAlertMargin = 20;
@@ -74,7 +82,7 @@ bool Deliver(Dialog *d, ModalFilterUPP filter, EventRecord *event, SInt16 clicke
 {
     DialogItemIndex hit = clicked;
     if (filter && filter(Ref(d), event, &hit)) {
-        if (hit >= 1 && hit <= 4 && d->buttons[hit]) {
+        if (Button(d, hit)) {
             *item = hit;
             return true;
         }
@@ -111,12 +119,13 @@ bool AlertAction(Dialog *d, ModalFilterUPP filter, const std::string &line, Dial
     }
     if (verb == "answer") {
         n = static_cast<SInt32>(strtol(rest.c_str(), nullptr, 10));
-        if (n < 1 || n > 4 || !d->buttons[n] || !d->buttons[n]->visible) {
+        Control *button = Button(d, n);
+        if (!button || !button->visible || !d->window) {
             ReportActionError(line, "the alert has no button " + rest);
             return false;
         }
         EventRecord e = MakeRecord(mouseDown);
-        Rect &b = d->buttons[n]->bounds;
+        Rect &b = button->bounds;
         e.where.h = static_cast<short>((b.left + b.right) / 2 + d->window->content.left);
         e.where.v = static_cast<short>((b.top + b.bottom) / 2 + d->window->content.top);
         return Deliver(d, filter, &e, static_cast<SInt16>(n), item);
@@ -321,6 +330,8 @@ OSStatus RunStandardAlert(DialogRef inAlert, ModalFilterUPP filterProc, DialogIt
         *outItemHit = 0;
     if (!d)
         return paramErr;
+    if (!d->window)
+        return paramErr;
     DispatchGuard guard;
     ++gAlertDepth;
     Window *w = d->window;
@@ -355,7 +366,7 @@ OSStatus RunStandardAlert(DialogRef inAlert, ModalFilterUPP filterProc, DialogIt
 WindowRef GetDialogWindow(DialogRef dialog)
 {
     Dialog *d = AsDialog(dialog);
-    return d && !d->window->dead ? Ref(d->window) : nullptr;
+    return d && d->window && !d->window->dead ? Ref(d->window) : nullptr;
 }
 
 DialogRef GetDialogFromWindow(WindowRef window)
@@ -370,8 +381,11 @@ void DisposeDialog(DialogRef theDialog)
     if (!d)
         return;
     Window *w = d->window;
-    w->dialog = nullptr;
-    DestroyWindow(w);
+    d->window = nullptr;
+    if (w) {
+        w->dialog = nullptr;
+        DestroyWindow(w);
+    }
     Bury(d);
 }
 
@@ -381,9 +395,10 @@ OSErr GetDialogItemAsControl(DialogRef inDialog, DialogItemIndex inItemNo, Contr
     if (!outControl)
         return paramErr;
     *outControl = nullptr;
-    if (!d || inItemNo < 1 || inItemNo > 4 || !d->buttons[inItemNo] || d->buttons[inItemNo]->dead)
+    Control *button = d ? Button(d, inItemNo) : nullptr;
+    if (!button)
         return errItemNotControl;
-    *outControl = Ref(d->buttons[inItemNo]);
+    *outControl = Ref(button);
     return noErr;
 }
 
@@ -405,7 +420,8 @@ OSErr SetDialogDefaultItem(DialogRef theDialog, DialogItemIndex newItem)
     if (!d || newItem < 0 || newItem > 4)
         return paramErr;
     d->defaultItem = newItem;
-    d->window->defaultButton = newItem > 0 ? d->buttons[newItem] : nullptr;
+    if (d->window)
+        d->window->defaultButton = Button(d, newItem);
     return noErr;
 }
 
@@ -415,6 +431,7 @@ OSErr SetDialogCancelItem(DialogRef theDialog, DialogItemIndex newItem)
     if (!d || newItem < 0 || newItem > 4)
         return paramErr;
     d->cancelItem = newItem;
-    d->window->cancelButton = newItem > 0 ? d->buttons[newItem] : nullptr;
+    if (d->window)
+        d->window->cancelButton = Button(d, newItem);
     return noErr;
 }

@@ -83,8 +83,9 @@ void DescribeControl(Control *c, int depth, std::string *out)
 {
     Window *w = c->owner;
     char buf[160];
-    snprintf(buf, sizeof buf, "%*s%s '%s' %d value=%d", depth * 2, "", FourCC(c->kind).c_str(),
-             FourCC(c->controlID.signature).c_str(), static_cast<int>(c->controlID.id), static_cast<int>(c->value));
+    std::string sig = c->controlID.signature ? FourCC(c->controlID.signature) : std::string();
+    snprintf(buf, sizeof buf, "%*s%s '%s' %d value=%d", depth * 2, "", FourCC(c->kind).c_str(), sig.c_str(),
+             static_cast<int>(c->controlID.id), static_cast<int>(c->value));
     std::string line = buf;
     if (c->minimum != 0 || c->maximum != 0) {
         snprintf(buf, sizeof buf, " range=%d..%d", static_cast<int>(c->minimum), static_cast<int>(c->maximum));

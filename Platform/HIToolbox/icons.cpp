@@ -22,8 +22,10 @@ namespace ui {
 
 namespace {
 
-std::map<std::pair<OSType, OSType>, IconRef> gRegistry;
-std::unordered_set<IconRef> gIcons;
+/* Both tables live as long as the process (system icons stay registered), so they are never
+ * destroyed at exit. */
+std::map<std::pair<OSType, OSType>, IconRef> &gRegistry = *new std::map<std::pair<OSType, OSType>, IconRef>;
+std::unordered_set<IconRef> &gIcons = *new std::unordered_set<IconRef>;
 
 IconRef NewIcon(OSType creator, OSType type, const std::string &path)
 {

@@ -54,6 +54,7 @@ double Advance(cairo_t *cr, const std::string &utf8)
 void ShowText(cairo_t *cr, double x, double baseline, const std::string &utf8, double grey)
 {
     cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_new_path(cr);
     cairo_move_to(cr, x, baseline);
     cairo_show_text(cr, utf8.c_str());
 }
@@ -76,6 +77,7 @@ void LineIn(cairo_t *cr, const Style &st, const std::u16string &text, double lef
 
 void Box(cairo_t *cr, double x, double y, double w, double h, double fill, double border, double width)
 {
+    cairo_new_path(cr);
     cairo_rectangle(cr, x + 0.5, y + 0.5, std::max(0.0, w - 1), std::max(0.0, h - 1));
     if (fill >= 0) {
         cairo_set_source_rgb(cr, fill, fill, fill);
@@ -89,7 +91,7 @@ void Box(cairo_t *cr, double x, double y, double w, double h, double fill, doubl
 void RoundBox(cairo_t *cr, double x, double y, double w, double h, double r, double fill, double border, double width)
 {
     r = std::min(r, std::min(w, h) / 2);
-    cairo_new_sub_path(cr);
+    cairo_new_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
     cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
@@ -106,6 +108,7 @@ void RoundBox(cairo_t *cr, double x, double y, double w, double h, double r, dou
 
 void Triangle(cairo_t *cr, double x0, double y0, double x1, double y1, double x2, double y2, double grey)
 {
+    cairo_new_path(cr);
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);
@@ -148,6 +151,7 @@ void SystemIcon(cairo_t *cr, OSType type, const Rect &r)
         cairo_close_path(cr);
         cairo_set_source_rgb(cr, 1.0, 0.8, 0.1);
     } else {
+        cairo_new_path(cr);
         cairo_arc(cr, x + w / 2, y + h / 2, std::min(w, h) / 2 - 2, 0, 2 * M_PI);
         if (type == kAlertStopIcon)
             cairo_set_source_rgb(cr, 0.85, 0.15, 0.1);
@@ -217,6 +221,7 @@ void DrawCheck(cairo_t *cr, Control *c, const Style &st, bool radio)
     double size = 12;
     double x = b.left + 1, y = b.top + ((b.bottom - b.top) - size) / 2;
     if (radio) {
+        cairo_new_path(cr);
         cairo_arc(cr, x + size / 2, y + size / 2, size / 2 - 0.5, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
@@ -224,6 +229,7 @@ void DrawCheck(cairo_t *cr, Control *c, const Style &st, bool radio)
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         if (c->value == 1) {
+            cairo_new_path(cr);
             cairo_arc(cr, x + size / 2, y + size / 2, 3, 0, 2 * M_PI);
             cairo_set_source_rgb(cr, st.text, st.text, st.text);
             cairo_fill(cr);
@@ -283,6 +289,7 @@ void DrawEdit(cairo_t *cr, Control *c, const Style &st)
         double x = b.left + 4 + Advance(cr, before);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_set_line_width(cr, 1);
+        cairo_new_path(cr);
         cairo_move_to(cr, x + 0.5, b.top + 3);
         cairo_line_to(cr, x + 0.5, b.bottom - 3);
         cairo_stroke(cr);
@@ -377,6 +384,7 @@ void DrawOther(cairo_t *cr, Control *c, const Style &st, bool greyed)
         return;
     }
     case kControlKindRoundButton:
+        cairo_new_path(cr);
         cairo_arc(cr, b.left + w / 2, b.top + h / 2, std::min(w, h) / 2 - 1, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
@@ -393,10 +401,12 @@ void DrawOther(cairo_t *cr, Control *c, const Style &st, bool greyed)
         double y = b.top + h / 2;
         cairo_set_source_rgb(cr, st.border, st.border, st.border);
         cairo_set_line_width(cr, 3);
+        cairo_new_path(cr);
         cairo_move_to(cr, b.left + 6, y);
         cairo_line_to(cr, b.right - 6, y);
         cairo_stroke(cr);
         double span = c->maximum > c->minimum ? static_cast<double>(c->value - c->minimum) / (c->maximum - c->minimum) : 0;
+        cairo_new_path(cr);
         cairo_arc(cr, b.left + 6 + span * (w - 12), y, 6, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
@@ -416,6 +426,7 @@ void DrawOther(cairo_t *cr, Control *c, const Style &st, bool greyed)
         return;
     }
     case kControlKindChasingArrows:
+        cairo_new_path(cr);
         cairo_arc(cr, b.left + w / 2, b.top + h / 2, std::min(w, h) / 2 - 2, 0, 1.5 * M_PI);
         cairo_set_source_rgb(cr, st.text, st.text, st.text);
         cairo_set_line_width(cr, 2);
@@ -459,9 +470,10 @@ void FreeBacking(Window *w)
 
 void DrawTree(Control *c, CGContextRef context)
 {
-    if (c->dead || !EffectiveVisible(c))
+    if (c->dead || c->drawing || !EffectiveVisible(c))
         return;
     ++c->drawCount;
+    c->drawing = true;
     if (c->kind != kControlKindRoot) {
         Event *e = NewEvent(kEventClassControl, kEventControlDraw);
         ControlRef ref = Ref(c);
@@ -473,6 +485,7 @@ void DrawTree(Control *c, CGContextRef context)
     for (Control *child : children)
         if (!child->dead && !c->dead)
             DrawTree(child, context);
+    c->drawing = false;
 }
 
 void DrawStandardControl(Control *c, CGContextRef context)
@@ -490,6 +503,7 @@ void DrawStandardControl(Control *c, CGContextRef context)
               font == kThemeAlertHeaderFont;
     cairo_save(cr);
     PlatformCGContextUseTopLeft(context);
+    cairo_new_path(cr);
     switch (c->kind) {
     case kControlKindPushButton:
     case kControlKindBevelButton:

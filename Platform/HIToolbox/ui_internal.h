@@ -157,6 +157,7 @@ struct Control {
     bool primary = true;
     DataBrowser *browser = nullptr;
     UInt32 drawCount = 0;
+    bool drawing = false; /* a draw event is under way (no re-entrant drawing) */
     bool dead = false;
 };
 

@@ -137,6 +137,13 @@ void DestroyWindow(Window *w)
         w->nibName = nullptr;
     }
     FreeBacking(w);
+    if (Dialog *d = w->dialog) {
+        /* The alert goes with its window. */
+        w->dialog = nullptr;
+        d->window = nullptr;
+        if (AsDialog(Ref(d)))
+            Bury(d);
+    }
     Bury(w);
     UpdateActivation();
 }

@@ -8,6 +8,7 @@
 
 #include "NetworkInternal.h"
 
+#include <string.h>
 #include <strings.h>
 
 #include <cstdlib>
@@ -155,6 +156,7 @@ void CFHTTPMessageSetBody(CFHTTPMessageRef message, CFDataRef bodyData)
 {
     if (message == NULL)
         return;
+    explicit_bzero(message->state->body.data(), message->state->body.size());
     message->state->body.clear();
     if (bodyData != NULL)
         message->state->body.assign((const char *)CFDataGetBytePtr(bodyData), (size_t)CFDataGetLength(bodyData));
@@ -452,12 +454,15 @@ static std::string RequestTarget(CFURLRef url)
     return parts.target;
 }
 
+/* Frees the message; its body and unparsed bytes may hold secrets, so they are wiped first. */
 static void MessageFinalize(CFTypeRef cf)
 {
     auto *message = (CFHTTPMessageRef)cf;
     if (message->state != NULL) {
         if (message->state->url != NULL)
             CFRelease(message->state->url);
+        explicit_bzero(message->state->body.data(), message->state->body.size());
+        explicit_bzero(message->state->pending.data(), message->state->pending.size());
         delete message->state;
     }
 }

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <string.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -315,6 +316,7 @@ static void StreamFinalize(void *impl)
         CFRelease(sched.second);
     if (s->response != NULL)
         CFRelease(s->response);
+    explicit_bzero(s->request.data(), s->request.size()); /* the request may carry credentials */
     delete s;
 }
 

@@ -53,7 +53,7 @@ def main():
         def log_message(self, fmt, *a):
             pass
 
-        def log_request(self, body):
+        def record_request(self, body):
             with log_lock, open(log_path, "ab") as log:
                 log.write(b"REQUEST " + self.requestline.encode("latin-1") + b"\n")
                 for name, value in self.headers.items():
@@ -97,7 +97,7 @@ def main():
             self.close_connection = True
 
         def do_GET(self):
-            self.log_request(b"")
+            self.record_request(b"")
             if self.path.rstrip("/") == "/Devicelink/DeviceDescription":
                 self.answer(200, read_file(os.path.join(responses, "DeviceDescription.xml")))
             else:
@@ -105,7 +105,7 @@ def main():
 
         def do_POST(self):
             body = self.read_body()
-            self.log_request(body)
+            self.record_request(body)
             action = self.headers.get("SOAPACTION", "")
             operation = action.rsplit("#", 1)[-1] if "#" in action else ""
             path = os.path.join(responses, operation + ".xml")

@@ -2,6 +2,7 @@
  * application-modal loops driven by queued input, and standard alerts. */
 #include "ui_fixture.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -296,7 +297,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, AlertTest,
                          ::testing::Values(AlertCase{"answer 2", true, 2}, AlertCase{"answer 1", true, 1},
                                            AlertCase{"click alrt 2", true, 2}, AlertCase{"key return", true, 1},
                                            AlertCase{"key escape", true, 2}, AlertCase{nullptr, true, 2},
-                                           AlertCase{nullptr, false, 1}));
+                                           AlertCase{nullptr, false, 1}),
+                         [](const ::testing::TestParamInfo<AlertCase> &info) {
+                             std::string name = info.param.input ? info.param.input : "no input";
+                             name += info.param.withCancel ? " with cancel" : " without cancel";
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 namespace {
 
@@ -325,4 +334,94 @@ TEST(AlertFilter, TheFilterDecidesFirst)
     RunStandardAlert(alert, KeyEndsWithTwo, &item);
     EXPECT_EQ(2, item);
     PlatformUIReset();
+}
+
+namespace {
+
+struct Order {
+    std::vector<std::string> steps;
+    int postUpdates = 0;
+    ControlRef postUpdateControl = nullptr;
+};
+
+OSStatus WindowSees(EventHandlerCallRef, EventRef event, void *data)
+{
+    Order *o = static_cast<Order *>(data);
+    if (GetEventClass(event) == kEventClassKeyboard && GetEventKind(event) == kEventRawKeyDown) {
+        char ch = 0;
+        GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, 1, nullptr, &ch);
+        o->steps.push_back(ch == kReturnCharCode ? "window key return" : "window key");
+    } else if (GetEventClass(event) == kEventClassControl) {
+        o->steps.push_back("window click");
+    }
+    return eventNotHandledErr;
+}
+
+OSStatus ButtonSees(EventHandlerCallRef, EventRef, void *data)
+{
+    static_cast<Order *>(data)->steps.push_back("button hit");
+    return eventNotHandledErr;
+}
+
+/* A filtering edit-text handler: refuses 'x', lets the standard handler insert anything else
+ * and looks at the text afterwards. */
+OSStatus FilterText(EventHandlerCallRef call, EventRef event, void *data)
+{
+    Order *o = static_cast<Order *>(data);
+    UniChar ch = 0;
+    GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, sizeof ch, nullptr, &ch);
+    if (ch == 'x')
+        return noErr;
+    OSStatus result = CallNextEventHandler(call, event);
+    ControlRef c = nullptr;
+    GetKeyboardFocus(GetUserFocusWindow(), &c);
+    CFStringRef text = nullptr;
+    GetControlData(c, 0, kControlEditTextCFStringTag, sizeof text, &text, nullptr);
+    char buf[64] = "";
+    CFStringGetCString(text, buf, sizeof buf, kCFStringEncodingUTF8);
+    CFRelease(text);
+    o->steps.push_back(std::string("after insert ") + buf);
+    return result;
+}
+
+Order *gOrder = nullptr;
+
+Boolean CountPostUpdate(UniCharArrayHandle, UniCharCount, UniCharArrayOffset, UniCharArrayOffset, void *refcon)
+{
+    ++gOrder->postUpdates;
+    gOrder->postUpdateControl = static_cast<ControlRef>(refcon);
+    return true;
+}
+
+} /* namespace */
+
+TEST_F(InputTest, WindowHandlersSeeKeysAndClicksBeforeTheButtonActs)
+{
+    Order order;
+    const EventTypeSpec windowEvents[] = {{kEventClassKeyboard, kEventRawKeyDown},
+                                          {kEventClassControl, kEventControlClick}};
+    ASSERT_EQ(noErr, InstallWindowEventHandler(window, WindowSees, 2, windowEvents, &order, nullptr));
+    const EventTypeSpec hit = {kEventClassControl, kEventControlHit};
+    ASSERT_EQ(noErr, InstallControlEventHandler(Find(1), ButtonSees, 1, &hit, &order, nullptr));
+    Act("key return");
+    Act("click TEST 1");
+    std::vector<std::string> want = {"window key return", "button hit", "window click", "button hit"};
+    EXPECT_EQ(want, order.steps);
+}
+
+TEST_F(InputTest, EditTextHandlersFilterTypingAroundTheStandardInsertion)
+{
+    Order order;
+    gOrder = &order;
+    ControlRef edit = Find(12);
+    const EventTypeSpec text = {kEventClassTextInput, kEventTextInputUnicodeForKeyEvent};
+    ASSERT_EQ(noErr, InstallControlEventHandler(edit, FilterText, 1, &text, &order, nullptr));
+    EditUnicodePostUpdateUPP post = CountPostUpdate;
+    SetControlData(edit, 0, kControlEditUnicodeTextPostUpdateProcTag, sizeof post, &post);
+    Act("type TEST 12 axb");
+    EXPECT_EQ("ab", EditText(edit));
+    std::vector<std::string> want = {"after insert a", "after insert ab"};
+    EXPECT_EQ(want, order.steps);
+    EXPECT_EQ(2, order.postUpdates);
+    EXPECT_EQ(edit, order.postUpdateControl);
 }

@@ -153,3 +153,43 @@ TEST_F(UITest, DisposingAWindowInvalidatesItsControls)
     EXPECT_EQ(0, GetControl32BitValue(edit));
     window = nullptr;
 }
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+TEST(NibFromBundle, TheNibIsFoundInTheBundleResources)
+{
+    PlatformUIReset();
+    char dir[] = "/tmp/platform_ui_bundle_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    std::string contents = std::string(dir) + "/Test.plugin/Contents";
+    std::string resources = contents + "/Resources";
+    std::filesystem::create_directories(resources);
+    std::ofstream(contents + "/Info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>CFBundleIdentifier</key><string>test.platform_ui.nibs</string></dict></plist>\n";
+    std::ifstream nibIn(FixturePath("Test.nib"));
+    std::stringstream nibText;
+    nibText << nibIn.rdbuf();
+    std::ofstream(resources + "/Test.nib") << nibText.str();
+
+    std::string bundlePath = std::string(dir) + "/Test.plugin";
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8 *>(bundlePath.c_str()), static_cast<CFIndex>(bundlePath.size()), true);
+    CFBundleRef bundle = CFBundleCreate(nullptr, url);
+    ASSERT_NE(nullptr, bundle);
+    IBNibRef nib = nullptr;
+    ASSERT_EQ(noErr, CreateNibReferenceWithCFBundle(bundle, CFSTR("Test"), &nib));
+    WindowRef window = nullptr;
+    EXPECT_EQ(noErr, CreateWindowFromNib(nib, CFSTR("Empty"), &window));
+    EXPECT_NE(nullptr, window);
+    DisposeNibReference(nib);
+    IBNibRef missing = nullptr;
+    EXPECT_EQ(kIBCarbonRuntimeCantFindNibFile, CreateNibReferenceWithCFBundle(bundle, CFSTR("Core"), &missing));
+    CFRelease(bundle);
+    CFRelease(url);
+    PlatformUIReset();
+    std::filesystem::remove_all(dir);
+}

@@ -87,7 +87,7 @@ bool TestCertificateMaker::MakeSelfSigned(const std::string &name, const std::st
 {
     out.certFile = folder_ + "/" + name + "-cert.pem";
     out.keyFile = folder_ + "/" + name + "-key.pem";
-    int rc = RunTestProgram({kOpenSSL, "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+    int rc = RunTestProgram({kOpenSSL, "req", "-x509", "-utf8", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                              "-nodes", "-keyout", out.keyFile, "-out", out.certFile, "-days", "365", "-subj",
                              "/CN=" + cn, "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
     if (rc != 0)
@@ -110,7 +110,7 @@ bool TestCertificateMaker::MakeExpired(const std::string &name, const std::strin
     out.certFile = folder_ + "/" + name + "-cert.pem";
     out.keyFile = folder_ + "/" + name + "-key.pem";
     std::string csr = ca + "/request.csr";
-    int rc = RunTestProgram({kOpenSSL, "req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+    int rc = RunTestProgram({kOpenSSL, "req", "-new", "-utf8", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                              "-nodes", "-keyout", out.keyFile, "-out", csr, "-subj", "/CN=" + cn, "-addext",
                              "subjectAltName=IP:127.0.0.1,DNS:localhost"});
     if (rc == 0)

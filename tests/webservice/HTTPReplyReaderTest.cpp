@@ -77,8 +77,9 @@ TEST(HTTPReplyReaderTest, HeaderDroppedAndBodyFramedWhateverThePieces)
             std::string body;
             SOAPReplyState state = Feed(c, pieceSize, body);
             EXPECT_EQ(state, c.state) << c.name << " in pieces of " << pieceSize;
-            if (c.state != SOAPReplyState::Failed)
+            if (c.state != SOAPReplyState::Failed) {
                 EXPECT_EQ(body, c.body) << c.name << " in pieces of " << pieceSize;
+            }
         }
     }
 }

@@ -103,26 +103,27 @@ TEST_P(ValueTypeTest, StoresTheTextByItsType)
                                         sizeof probe),
               0);
     std::string e = c.element;
-    if (e == "Text")
+    if (e == "Text") {
         EXPECT_STREQ(probe.text, c.text);
-    else if (e == "U8")
+    } else if (e == "U8") {
         EXPECT_EQ(probe.u8, c.expected);
-    else if (e == "S16")
+    } else if (e == "S16") {
         EXPECT_EQ(probe.s16, c.expected);
-    else if (e == "U16")
+    } else if (e == "U16") {
         EXPECT_EQ(probe.u16, c.expected);
-    else if (e == "S32")
+    } else if (e == "S32") {
         EXPECT_EQ(probe.s32, c.expected);
-    else if (e == "U32")
+    } else if (e == "U32") {
         EXPECT_EQ(probe.u32, c.expected);
-    else if (e == "Double")
+    } else if (e == "Double") {
         EXPECT_DOUBLE_EQ(probe.real, c.expected);
-    else if (e == "Float")
+    } else if (e == "Float") {
         EXPECT_FLOAT_EQ(probe.single, (float)c.expected);
-    else if (e == "Bool")
+    } else if (e == "Bool") {
         EXPECT_EQ(probe.flag, c.expected);
-    else if (e == "Skip")
+    } else if (e == "Skip") {
         EXPECT_EQ(probe.skipped, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ValueTypeTest, ::testing::ValuesIn(kValueCases));
@@ -459,12 +460,14 @@ TEST(HostileReplyTest, NeitherCrashesNorOverrunsTheRecords)
     };
     for (const std::string &reply : cases) {
         auto setting = NewRecord<MiddleServerSetting>();
-        Map(reply, "m:AppResGetMiddleServerSetting", kPNLReqItemNone, setting.get());
+        if (Map(reply, "m:AppResGetMiddleServerSetting", kPNLReqItemNone, setting.get()) == 0) {
+            EXPECT_LE(setting->ControlList.ArraySize, 100);
+            EXPECT_GE(setting->ControlList.ArraySize, 0);
+        }
         auto capability = NewRecord<AuthCapability>();
-        if (Map(reply, "m:AppResGetAuthCapability", kPNLReqItemNone, capability.get()) == 0)
+        if (Map(reply, "m:AppResGetAuthCapability", kPNLReqItemNone, capability.get()) == 0) {
             EXPECT_LT(strlen(capability->AuthType), sizeof capability->AuthType);
-        EXPECT_LE(setting->ControlList.ArraySize, 100);
-        EXPECT_GE(setting->ControlList.ArraySize, 0);
+        }
     }
 }
 

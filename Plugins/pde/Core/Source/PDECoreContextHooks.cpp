@@ -3,10 +3,12 @@
  * which keep their own state in the context: the shared event-handler function, the paper
  * preview and the PPD-constraint state.
  *
- * The paper preview and the constraint engine fill their hooks with their own finalizers;
- * until they exist nothing is allocated there, so those hooks only clear their field.
+ * The paper preview's finalizer is its own (PDECorePaperViewHooks); the constraint engine
+ * fills its hook with its finalizer; until it exists nothing is allocated there, so that hook
+ * only clears its field.
  */
 #include "PDECoreContext.h"
+#include "PDECorePaperViewHooks.h"
 
 /*
  * PDECoreContextDisposeHandlerUPP() - disposes of the event-handler function that all
@@ -26,10 +28,7 @@ void PDECoreContextDisposeHandlerUPP(PDECoreContext *context)
  */
 void PDECoreContextFinalizePaperView(PDECoreContext *context)
 {
-    if (context == NULL)
-        return;
-    /* The paper preview allocates this state in Embed and frees it here. */
-    context->paperView = NULL;
+    PDECorePaperViewFinalize(context);
 }
 
 /*

@@ -7,7 +7,18 @@
  */
 #include "PDECoreLifeCycle.h"
 
+#include <errno.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include "PDECoreCustomize.h"
+#include "PDECoreDeviceInfoHooks.h"
+#include "PDECoreEvents.h"
+#include "PDECoreFrame.h"
+#include "PDECoreModels.h"
+#include "PDECorePlist.h"
 #include "PDECorePreferences.h"
 #include "PDECustomTicket.h"
 
@@ -29,8 +40,34 @@ static const PDECoreBundleIdentity kPDECoreBundleIdentities[] = {
 #define kPDECoreBundleIdentityCount \
     ((SInt32)(sizeof(kPDECoreBundleIdentities) / sizeof(kPDECoreBundleIdentities[0])))
 
+/* The events of the print dialog's window that the core watches, in the order installed. */
+static const EventTypeSpec kRootWindowEvents[] = {
+    {kEventClassWindow, kEventWindowExpand},         {kEventClassWindow, kEventWindowExpanded},
+    {kEventClassWindow, kEventWindowResizeCompleted}, {kEventClassWindow, kEventWindowCollapsed},
+    {kEventClassKeyboard, kEventRawKeyDown},         {kEventClassKeyboard, kEventRawKeyRepeat},
+    {kEventClassControl, kEventControlClick},        {kEventClassWindow, kEventWindowShown},
+    {kEventClassCommand, kEventCommandProcess},
+};
+#define kRootWindowEventCount ((ItemCount)(sizeof(kRootWindowEvents) / sizeof(kRootWindowEvents[0])))
+
+/* The events of the print dialog's Print and Cancel buttons that the core watches. */
+static const EventTypeSpec kButtonEvents[] = {{kEventClassControl, kEventControlHit}};
+#define kButtonEventCount ((ItemCount)(sizeof(kButtonEvents) / sizeof(kButtonEvents[0])))
+
+/* Keys of the customisation file and of the ticket's PPD dictionary used here. */
+#define kEnableKey CFSTR("Enable")
+#define kEncryptTargetKeysKey CFSTR("EncryptTargetKeys")
+#define kLoginNameKey CFSTR("Kestrova.printers.loginName")
+
+/* Largest buffer asked for when reading the password database. */
+#define kMaxPasswdBuffer (1024 * 1024)
+
 static const PDECoreBundleIdentity *FindBundleIdentity(CFStringRef bundleName);
+static Boolean CheckModelAndBundle(PDECoreContext *context, PMPrintSession session, SInt32 *modelIndex);
 static CFArrayRef CopyEncryptTargetKeys(void);
+static void InstallDialogHandlers(PDECoreContext *context);
+static void CopyModelToPPDDictionary(CFDictionaryRef model, CFMutableDictionaryRef ppdDictionary);
+static CFStringRef CopyLoginName(void);
 
 /*
  * PDECoreOnPrologue() - hands out the pane's identity: the bundle's creator code and
@@ -55,16 +92,13 @@ OSStatus PDECoreOnPrologue(PDECoreContext *context, OSType *creator, CFStringRef
 }
 
 /*
- * PDECoreOnInitialize() - prepares the context for the print dialog's session. Returns
- * -9530 for a NULL context or session or a failing plug-in CreateContext, otherwise the status
- * of the loading Sync. A failed Initialize leaves the context for Terminate to free.
- *
- * Built so far: the argument check, the user pane and session, the encryption targets, the
- * plug-in's context and title, and the loading Sync. Still to come, in their places below:
- * the PPD's model check and the bundle's "Enable"
- * switch in the customisation file (with the job-ticket key and cipher values of the model
- * row), the printer identifier of the session's current printer, the event handlers and the
- * common frame (PDECoreEmbed).
+ * PDECoreOnInitialize() - prepares the context for the print dialog's session: the session's
+ * PPD must name a supported model and the customisation file must enable the bundle; then the
+ * printer identifier, the encryption settings, the plug-in's context and title, the event
+ * handlers, the common frame and a loading Sync. Returns -9530 for a NULL context or session,
+ * no PPD, an unsupported model, a bundle not enabled or a failing plug-in CreateContext;
+ * otherwise the loading Sync's status. A failed Initialize leaves the context for Terminate to
+ * free.
  */
 OSStatus PDECoreOnInitialize(PDECoreContext *context, UInt32 *flags, void *extensionRef,
                              ControlRef parentUserPane, PMPrintSession session)
@@ -79,13 +113,26 @@ OSStatus PDECoreOnInitialize(PDECoreContext *context, UInt32 *flags, void *exten
     if (flags != NULL)
         *flags = 0;
 
-    /* To come: the session's PPD must name a supported model (MyPPDModelIsSupported) and the
-     * bundle's section must hold "Enable" true, else -9530; then jobTicketKey and the cipher
-     * values come from the model row, and printerID from the session's current printer. */
+    SInt32 modelIndex = -1;
+    if (!CheckModelAndBundle(context, session, &modelIndex))
+        return kPMInvalidPDEContext;
+
+    if (context->printerID != NULL)
+        CFRelease(context->printerID);
+    context->printerID = NULL;
+    PMPrinter printer = NULL;
+    if (PMSessionGetCurrentPrinter(session, &printer) == noErr && printer != NULL) {
+        CFStringRef printerID = PMPrinterGetID(printer);
+        if (printerID != NULL)
+            context->printerID = (CFStringRef)CFRetain(printerID);
+    }
 
     if (context->encryptTargets != NULL)
         CFRelease(context->encryptTargets);
     context->encryptTargets = CopyEncryptTargetKeys();
+    context->encryptionType = MyPPDModelGetEncryptionType(modelIndex);
+    context->encryptionKeyID = MyPPDModelGetEncryptionKeyID(modelIndex);
+    context->encryptionModelID = MyPPDModelGetEncryptionModelID(modelIndex);
 
     const CorePluginVTable *vtable = context->vtable;
     if (vtable != NULL && vtable->CreateContext != NULL && vtable->CreateContext(&context->pluginData, session) != noErr)
@@ -101,22 +148,22 @@ OSStatus PDECoreOnInitialize(PDECoreContext *context, UInt32 *flags, void *exten
     }
     context->initialized = true;
 
-    /* To come: install PDECoreMainEventHandler on the root window and its default and cancel
-     * buttons, then build the common frame (PDECoreEmbed; its result is ignored here). */
+    if (context->deviceInfo == NULL)
+        context->deviceInfo = PDECoreDeviceInfoCreateState();
+    InstallDialogHandlers(context);
+    PDECoreEmbed(context);
 
     return PDECoreOnSync(context, session, true);
 }
 
 /*
- * PDECoreOnSync() - saves the plug-in's values (reinitialize false) or loads them
- * (reinitialize true). Returns the status of the last SaveData or LoadData, 0 when none ran;
- * -9530 for a NULL context, -50 for a NULL session.
- *
- * Built so far: the user preference file (save with its stamp, load and take its stamp) and
- * the cleaning of stale queues at the first saving Sync. Still to come, in their places: the
- * model dictionary in the print-settings ticket (save and load in mode 1, and the copy of its
- * strings into the ticket's PPD dictionary), the login name in the ticket's PPD dictionary,
- * and the ticket request's status as the first result.
+ * PDECoreOnSync() - saves the plug-in's values (reinitialize false) into the model dictionary
+ * (with its strings copied into the ticket's PPD dictionary) and the user preference file,
+ * writes the login name and, the first time, cleans stale queues; or loads them
+ * (reinitialize true) from the model dictionary and then the user preference file, whose
+ * values thus win, and saves the merged result back into the ticket. Returns the status of the
+ * last step performed: the ticket request, or the last SaveData or LoadData. -9530 for a NULL
+ * context, -50 for a NULL session.
  */
 OSStatus PDECoreOnSync(PDECoreContext *context, PMPrintSession session, Boolean reinitialize)
 {
@@ -125,36 +172,48 @@ OSStatus PDECoreOnSync(PDECoreContext *context, PMPrintSession session, Boolean 
     if (session == NULL)
         return paramErr;
 
-    OSStatus result = noErr;
     const CorePluginVTable *vtable = context->vtable;
     context->session = session;
 
-    /* To come: the model dictionary (PDECoreGetModelDictionary), the print-settings ticket and
-     * its PPD dictionary. */
+    CFMutableDictionaryRef model = PDECoreGetModelDictionary(session);
+    PMTicketRef ticket = 0;
+    OSStatus result = GetTicket(session, kPDECorePrintSettingsTicketName, &ticket);
+    CFMutableDictionaryRef ppdDictionary = result == noErr ? GetPPDDict(session) : NULL;
     CFMutableDictionaryRef userDictionary = CreateUserPListDictionaryArgument(session);
 
     if (!reinitialize) {
         if (vtable != NULL && vtable->SaveData != NULL) {
-            /* To come: SaveData(mode 1) into the model dictionary, then its strings into the
-             * ticket's PPD dictionary (CFDictionaryMapToDictionary). */
+            if (model != NULL) {
+                result = vtable->SaveData(context->pluginData, model, kSaveModeTicket);
+                CopyModelToPPDDictionary(model, ppdDictionary);
+            }
             if (userDictionary != NULL) {
                 result = vtable->SaveData(context->pluginData, userDictionary, kSaveModeUserPlist);
                 WriteUserPlistDictionaryArgument(session, userDictionary);
             }
         }
-        /* To come: "Kestrova.printers.loginName" into the ticket's PPD dictionary. */
+        if (ppdDictionary != NULL) {
+            CFStringRef loginName = CopyLoginName();
+            if (loginName != NULL) {
+                CFDictionarySetValue(ppdDictionary, kLoginNameKey, loginName);
+                CFRelease(loginName);
+            }
+        }
         if (!context->cleaned) {
             CleanJobticketAndPlistArgument(context->jobTicketKey, session);
             context->cleaned = true;
         }
     } else if (vtable != NULL && vtable->LoadData != NULL) {
-        /* To come: LoadData(mode 1) from the model dictionary. */
+        if (model != NULL)
+            result = vtable->LoadData(context->pluginData, model, kSaveModeTicket);
         if (userDictionary != NULL) {
             result = vtable->LoadData(context->pluginData, userDictionary, kSaveModeUserPlist);
             context->userStamp = GetTimeStampFromDictionary(session, userDictionary);
         }
-        /* To come: SaveData(mode 1) into the model dictionary and its strings into the
-         * ticket's PPD dictionary, so that the ticket holds the merged values. */
+        if (model != NULL && vtable->SaveData != NULL) {
+            vtable->SaveData(context->pluginData, model, kSaveModeTicket);
+            CopyModelToPPDDictionary(model, ppdDictionary);
+        }
     }
 
     if (userDictionary != NULL)
@@ -164,10 +223,9 @@ OSStatus PDECoreOnSync(PDECoreContext *context, PMPrintSession session, Boolean 
 
 /*
  * PDECoreOnGetSummaryText() - the pane's summary as two new arrays of titles and values (the
- * caller owns them). Returns 0; -108 when an array cannot be made; the plug-in's non-zero
- * status (with both outs NULL); -9530 for a NULL context, -50 for NULL outs.
- *
- * Still to come: the refresh (PDECoreUpdateArgument) before the summary is taken.
+ * caller owns them), taken after a refresh of the pane. Returns 0; -108 when an array cannot
+ * be made; the plug-in's non-zero status (with both outs NULL); -9530 for a NULL context, -50
+ * for NULL outs.
  */
 OSStatus PDECoreOnGetSummaryText(PDECoreContext *context, CFArrayRef *titles, CFArrayRef *values)
 {
@@ -179,6 +237,8 @@ OSStatus PDECoreOnGetSummaryText(PDECoreContext *context, CFArrayRef *titles, CF
         return kPMInvalidPDEContext;
     if (titles == NULL || values == NULL)
         return paramErr;
+
+    PDECoreUpdateArgument(0, context->session);
 
     CFMutableArrayRef titleArray = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
     CFMutableArrayRef valueArray = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
@@ -202,28 +262,31 @@ OSStatus PDECoreOnGetSummaryText(PDECoreContext *context, CFArrayRef *titles, CF
 }
 
 /*
- * PDECoreOnOpen() - the pane is shown: marks it open and calls the plug-in's OnOpen. Returns
- * OnOpen's status (0 without the slot), -9530 for a NULL context.
- *
- * Still to come: enabling the user pane and building the frame (PDECoreEmbed, whose failure
- * is returned at once) before, and the refresh (PDECoreUpdateArgument) after OnOpen.
+ * PDECoreOnOpen() - the pane is shown: enables the user pane, builds the frame when that has
+ * not succeeded yet, marks the pane open, calls the plug-in's OnOpen and refreshes the pane.
+ * Returns the embedding's failure at once, else OnOpen's status (0 without the slot); -9530
+ * for a NULL context.
  */
 OSStatus PDECoreOnOpen(PDECoreContext *context)
 {
     if (context == NULL)
         return kPMInvalidPDEContext;
+    if (context->userPane != NULL)
+        EnableControl(context->userPane);
+    OSStatus result = PDECoreEmbed(context);
+    if (result != noErr)
+        return result;
     context->open = true;
-    OSStatus result = noErr;
     if (context->vtable != NULL && context->vtable->OnOpen != NULL)
         result = context->vtable->OnOpen(context->pluginData, 0);
+    PDECoreUpdateArgument(0, context->session);
     return result;
 }
 
 /*
- * PDECoreOnClose() - the pane is hidden: clears open and calls the plug-in's OnClose. Returns
- * OnClose's status (0 without the slot), -9530 for a NULL context.
- *
- * Still to come: closing the device-information window and disabling the user pane.
+ * PDECoreOnClose() - the pane is hidden: clears open, calls the plug-in's OnClose, closes the
+ * device-information window and disables the user pane. Returns OnClose's status (0 without
+ * the slot), -9530 for a NULL context.
  */
 OSStatus PDECoreOnClose(PDECoreContext *context)
 {
@@ -233,13 +296,19 @@ OSStatus PDECoreOnClose(PDECoreContext *context)
     OSStatus result = noErr;
     if (context->vtable != NULL && context->vtable->OnClose != NULL)
         result = context->vtable->OnClose(context->pluginData);
+    if (PDECoreDeviceInfoIsOpen(context->deviceInfo))
+        PDECoreDeviceInfoClose(context->deviceInfo);
+    if (context->userPane != NULL)
+        DisableControl(context->userPane);
     return result;
 }
 
 /*
  * PDECoreOnTerminate() - ends the context's work with the print dialog before it is freed:
  * removes the handlers on the default button, the cancel button and the window (clearing the
- * registrations) and, with a session, drops the session's PPD reference. Returns 0.
+ * registrations) and those on the frame's buttons, so that no event of the print dialog
+ * reaches the context once it is freed; closes the device-information window and frees its
+ * state; with a session, drops the session's PPD reference. Returns 0.
  */
 OSStatus PDECoreOnTerminate(PDECoreContext *context)
 {
@@ -253,6 +322,9 @@ OSStatus PDECoreOnTerminate(PDECoreContext *context)
             *registration = NULL;
         }
     }
+    PDECoreFrameRemoveHandlers(context);
+    PDECoreDeviceInfoDeleteState(context->deviceInfo);
+    context->deviceInfo = NULL;
     if (context->session != NULL)
         DeletePPDReferenceInSession(context->session);
     return noErr;
@@ -303,6 +375,33 @@ static const PDECoreBundleIdentity *FindBundleIdentity(CFStringRef bundleName)
 }
 
 /*
+ * CheckModelAndBundle() - true when the session's PPD names a supported model (its row's index
+ * goes to *modelIndex and its job-ticket key into the context) and the bundle's section of the
+ * customisation file holds "Enable" as a Boolean true. The PPD reference is given back in
+ * every case.
+ */
+static Boolean CheckModelAndBundle(PDECoreContext *context, PMPrintSession session, SInt32 *modelIndex)
+{
+    ppd_file_t *ppd = NULL;
+    if (GetPPDReference(session, &ppd) != noErr || ppd == NULL)
+        return false;
+
+    Boolean enabled = false;
+    if (MyPPDModelIsSupported(ppd->manufacturer, ppd->modelname, modelIndex)) {
+        context->jobTicketKey = MyPPDModelGetJobTicketKey(*modelIndex);
+        CFDictionaryRef section = MyEntryPListCreateCustomDictionaryArgument(context->jobTicketKey, session);
+        if (section != NULL) {
+            CFTypeRef enable = CFDictionaryGetValue(section, kEnableKey);
+            enabled = enable != NULL && CFGetTypeID(enable) == CFBooleanGetTypeID() &&
+                      CFBooleanGetValue((CFBooleanRef)enable);
+            CFRelease(section);
+        }
+    }
+    FreePPDReference(ppd);
+    return enabled;
+}
+
+/*
  * CopyEncryptTargetKeys() - the customisation file's root array "EncryptTargetKeys",
  * retained for the caller; NULL when it is missing or not an array.
  */
@@ -311,10 +410,69 @@ static CFArrayRef CopyEncryptTargetKeys(void)
     CFDictionaryRef root = MyPListCreateRootDictionary(NULL);
     if (root == NULL)
         return NULL;
-    CFTypeRef targets = CFDictionaryGetValue(root, CFSTR("EncryptTargetKeys"));
+    CFTypeRef targets = CFDictionaryGetValue(root, kEncryptTargetKeysKey);
     CFArrayRef result = NULL;
     if (targets != NULL && CFGetTypeID(targets) == CFArrayGetTypeID())
         result = (CFArrayRef)CFRetain(targets);
     CFRelease(root);
     return result;
+}
+
+/*
+ * InstallDialogHandlers() - installs the core's handler, with the context as its data, on the
+ * print dialog's window for the events it watches and on the window's Print and Cancel
+ * buttons for their hits; the registrations go into the context for Terminate to remove.
+ */
+static void InstallDialogHandlers(PDECoreContext *context)
+{
+    EventHandlerUPP upp = PDECoreGetMainEventHandlerUPP(context);
+    if (upp == NULL || context->rootWindow == NULL)
+        return;
+    if (context->windowHandler == NULL)
+        InstallWindowEventHandler(context->rootWindow, upp, kRootWindowEventCount, kRootWindowEvents, context,
+                                  &context->windowHandler);
+
+    context->defaultButton = NULL;
+    context->cancelButton = NULL;
+    GetWindowDefaultButton(context->rootWindow, &context->defaultButton);
+    GetWindowCancelButton(context->rootWindow, &context->cancelButton);
+    if (context->defaultButton != NULL && context->defaultButtonHandler == NULL)
+        InstallControlEventHandler(context->defaultButton, upp, kButtonEventCount, kButtonEvents, context,
+                                   &context->defaultButtonHandler);
+    if (context->cancelButton != NULL && context->cancelButtonHandler == NULL)
+        InstallControlEventHandler(context->cancelButton, upp, kButtonEventCount, kButtonEvents, context,
+                                   &context->cancelButtonHandler);
+}
+
+/*
+ * CopyModelToPPDDictionary() - copies the model dictionary's string values into the ticket's
+ * PPD dictionary under the same keys; nothing when either is missing.
+ */
+static void CopyModelToPPDDictionary(CFDictionaryRef model, CFMutableDictionaryRef ppdDictionary)
+{
+    if (model != NULL && ppdDictionary != NULL)
+        CFDictionaryMapToDictionary(model, ppdDictionary);
+}
+
+/*
+ * CopyLoginName() - the account name of the process's real user from the password database,
+ * as a new string (the caller releases it); NULL when there is none or it is not UTF-8.
+ */
+static CFStringRef CopyLoginName(void)
+{
+    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    size_t size = suggested > 0 ? (size_t)suggested : 1024;
+    std::vector<char> buffer;
+    struct passwd entry;
+    struct passwd *found = NULL;
+    for (;;) {
+        buffer.resize(size);
+        int err = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (err != ERANGE || size >= kMaxPasswdBuffer)
+            break;
+        size *= 2;
+    }
+    if (found == NULL || found->pw_name == NULL || found->pw_name[0] == '\0')
+        return NULL;
+    return CFStringCreateWithCString(kCFAllocatorDefault, found->pw_name, kCFStringEncodingUTF8);
 }

@@ -4,6 +4,8 @@
  */
 #include "PDECorePageNum.h"
 
+#include "PDECoreAlert.h"
+
 #include "PDECorePlugin.h"
 
 #include <stdio.h>
@@ -425,15 +427,17 @@ void PDECoreTextSetAlertHook(PDECoreTextAlertProc proc)
 }
 
 /*
- * PDECoreTextShowAlertHook() - shows an alert through the connected function. Returns its
- * button number, 0 when no function is connected.
+ * PDECoreTextShowAlertHook() - shows an alert through the connected function, or as the
+ * core's plain standard alert (MyShowAlertArgument) when none is connected. Returns the
+ * button number, 0 when no alert was shown.
  */
 SInt16 PDECoreTextShowAlertHook(SInt16 alertType, CFStringRef message, CFStringRef explanation, SInt16 buttonCount,
                                 SInt16 defaultButton, CFStringRef okText, CFStringRef cancelText, CFStringRef otherText,
                                 Boolean showHelp, PMPrintSession session)
 {
     if (sTextAlertHook == NULL)
-        return 0;
+        return MyShowAlertArgument(alertType, message, explanation, buttonCount, defaultButton, okText, cancelText,
+                                   otherText, showHelp, session);
     return sTextAlertHook(alertType, message, explanation, buttonCount, defaultButton, okText, cancelText, otherText,
                           showHelp, session);
 }

@@ -99,9 +99,9 @@ Boolean PageNumKeyFilterEx(UniChar c, const TextInfo *rule, CFStringRef text, CF
  * hook (PDECoreTextShowAlertHook). Returns the button number, 0 when no alert was shown. */
 SInt16 PageNumShowErrorAlertArgument(CFStringRef message, PMPrintSession session);
 
-/* The hook through which the text and page-list code shows its alerts: the core's alert
- * service connects it (PDECoreTextSetAlertHook); until then nothing is shown and 0 is
- * returned. Arguments as the core's standard alert: type, message, explanation or NULL,
+/* The hook through which the text and page-list code shows its alerts: without a connected
+ * function (PDECoreTextSetAlertHook) it shows the core's plain standard alert
+ * (MyShowAlertArgument). Arguments as the core's standard alert: type, message, explanation or NULL,
  * button count, default button, OK, cancel and other button texts or NULL, help button,
  * session. */
 typedef SInt16 (*PDECoreTextAlertProc)(SInt16 alertType, CFStringRef message, CFStringRef explanation,

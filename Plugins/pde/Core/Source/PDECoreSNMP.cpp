@@ -12,6 +12,7 @@
 #include "PDECoreCustomize.h"
 #include "PDECoreLogging.h"
 #include "PDECoreUTF8.h"
+#include "PDECoreWait.h"
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
@@ -283,12 +284,17 @@ void PDECoreSNMPSetWaitHook(PDECoreSNMPWaitProc proc)
 
 /*
  * PDECoreSNMPShowWaitHook() - tells the installed wait procedure that a request starts (true)
- * or has ended (false); does nothing without one.
+ * or has ended (false); without one, shows the wait window over the print dialog while the
+ * request runs (unless a wait window is up already).
  */
 void PDECoreSNMPShowWaitHook(Boolean waiting)
 {
     if (gWaitProc != NULL)
         gWaitProc(waiting);
+    else if (waiting)
+        PDECoreDeviceQueryWaitStart();
+    else
+        PDECoreDeviceQueryWaitEnd();
 }
 
 /*

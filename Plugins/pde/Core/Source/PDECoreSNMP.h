@@ -141,8 +141,9 @@ CFStringRef PDECoreCopySettingsPlistPathString(void);
 
 /* ---- wait indication ---------------------------------------------------------------------- */
 
-/* Called with true before a request that may wait on the network and with false after it. The
- * wait window installs its procedure here; without one nothing happens. */
+/* Called with true before a request that may wait on the network and with false after it. An
+ * installed procedure replaces the default, which shows the core's wait window over the print
+ * dialog during the request (PDECoreDeviceQueryWaitStart and End). */
 typedef void (*PDECoreSNMPWaitProc)(Boolean waiting);
 void PDECoreSNMPSetWaitHook(PDECoreSNMPWaitProc proc);
 void PDECoreSNMPShowWaitHook(Boolean waiting);

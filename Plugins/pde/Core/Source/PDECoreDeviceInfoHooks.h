@@ -1,0 +1,37 @@
+/*
+ * PDECoreDeviceInfoHooks.h - what the frame and the print dialog's event handler need of the
+ * device-information window: whether it is open, opening it for the session, closing it,
+ * refreshing it, and the return-pressed flag that the event handler keeps while it is open.
+ *
+ * The state lives in the context (field deviceInfo), made at Initialize and freed at
+ * Terminate. Until the device-information window itself is built, the window here is an empty
+ * stand-in window, so that the frame's button and the key handling can be used and tested.
+ */
+#ifndef PDECORE_DEVICEINFO_HOOKS_H
+#define PDECORE_DEVICEINFO_HOOKS_H
+
+#include <Carbon/Carbon.h>
+
+/* The device-information part of a context. */
+typedef struct PDECoreDeviceInfoState {
+    WindowRef window;       /* the open window, NULL while closed (owned) */
+    PMPrintSession session; /* the session it was opened for */
+    Boolean returnPressed;  /* Return or Enter was pressed while the window was open */
+} PDECoreDeviceInfoState;
+
+/* Result of opening a window that is already open. */
+enum { kPDECoreDeviceInfoAlreadyOpen = -1 };
+
+PDECoreDeviceInfoState *PDECoreDeviceInfoCreateState(void);
+void PDECoreDeviceInfoDeleteState(PDECoreDeviceInfoState *state);
+
+Boolean PDECoreDeviceInfoIsOpen(const PDECoreDeviceInfoState *state);
+WindowRef PDECoreDeviceInfoGetWindow(const PDECoreDeviceInfoState *state);
+OSStatus PDECoreDeviceInfoOpenArgument(PDECoreDeviceInfoState *state, PMPrintSession session);
+OSStatus PDECoreDeviceInfoClose(PDECoreDeviceInfoState *state);
+OSStatus PDECoreDeviceInfoRefresh(PDECoreDeviceInfoState *state);
+
+Boolean PDECoreDeviceInfoIsReturnPressed(const PDECoreDeviceInfoState *state);
+void PDECoreDeviceInfoSetReturnPressed(PDECoreDeviceInfoState *state, Boolean pressed);
+
+#endif /* PDECORE_DEVICEINFO_HOOKS_H */
