@@ -1,5 +1,6 @@
 /*
- * HostBundles.cpp - loading the print-dialog-extension bundles named by the queue's PPD.
+ * HostBundles.cpp - loading the print-dialog-extension bundles named by the queue's PPD and
+ * calling their interface.
  */
 #include "HostBundles.h"
 
@@ -20,6 +21,7 @@ struct CFHolder {
     CFHolder &operator=(const CFHolder &) = delete;
 };
 
+/* The bundle's name: the last component of its path without ".plugin". */
 std::string BundleNameFromPath(const std::string &path)
 {
     std::string name = path;

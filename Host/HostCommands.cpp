@@ -17,7 +17,6 @@
 #include <HIToolbox/PlatformUI.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 

@@ -219,7 +219,7 @@ bool HostDialog::FinishOutcome()
     }
     if (outcome == HostOutcome::None) {
         if (refused)
-            out_ << "print refused by a pane: nothing printed\n";
+            out_ << "refused by a pane: nothing printed\n";
         return refused;
     }
     /* The print goes on: every pane saves its values into the session. */

@@ -15,7 +15,7 @@ const short kPopupHeight = 20;
 const short kTextHeight = 16;
 const short kButtonGap = 10;
 
-/* A new control at bounds with the ControlID {'pdlg', id}, made by the caller's creator. */
+/* Gives a control of the print dialog the ControlID {'pdlg', id}. */
 void SetDialogID(ControlRef control, SInt32 id)
 {
     ControlID controlID = {kHostDialogSignature, id};

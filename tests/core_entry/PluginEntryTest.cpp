@@ -116,6 +116,8 @@ protected:
         }
         MyPDEPlugInTerminate(nullptr, noErr); // drops the cached bundle reference
         CFRelease(typeID_);
+        if (session_ != nullptr)
+            PlatformPrintSessionRelease(session_);
     }
 
     MyIUnknownInstance *MakeFactoryInstance()
@@ -124,6 +126,20 @@ protected:
         instance_ = CorePluginFactory(nullptr, typeID_, CFSTR("Output"), bundleID, &kFakeVTable);
         CFRelease(bundleID);
         return instance_;
+    }
+
+    /* A print session on a queue of the supported model, in a root whose customisation file
+     * enables the Output bundle, as Initialize needs; released in TearDown. */
+    PMPrintSession MakeSession()
+    {
+        ScratchRoot::WriteFile(scratch_.root() + "/Library/Printers/Orvane/X7700/Plist/PDECustomize.plist",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>Output</key><dict><key>Enable</key><true/></dict></dict></plist>\n");
+        ScratchRoot::WriteFile(scratch_.ppdFolder() + "/X7700.ppd",
+                               ScratchRoot::ReadFile(std::string(PDE_TEST_SOURCE_DIR) +
+                                                     "/core_lifecycle/fixtures/X7700.ppd"));
+        EXPECT_EQ(PlatformPrintSessionCreate("X7700", nullptr, "lpd://127.0.0.1/X7700", &session_), noErr);
+        return session_;
     }
 
     MyPDEPlugInInstance *QueryPDE()
@@ -136,6 +152,7 @@ protected:
     static CFBundleRef bundle_;
     CFUUIDRef typeID_ = nullptr;
     MyIUnknownInstance *instance_ = nullptr;
+    PMPrintSession session_ = nullptr;
     ScratchRoot scratch_;
 };
 CFBundleRef PluginEntryTest::bundle_ = nullptr;
@@ -338,7 +355,7 @@ TEST_F(PluginEntryTest, InitializeChecksItsArgumentsAndTakesTheSession)
     ASSERT_NE(MakeFactoryInstance(), nullptr);
     PMPDEContext context = nullptr;
     ASSERT_EQ(MyPDEPlugInPrologue(&context, nullptr, nullptr, nullptr, nullptr, nullptr), noErr);
-    PMPrintSession session = (PMPrintSession)&context; // only its address matters here
+    PMPrintSession session = MakeSession();
     UInt32 flags = 7;
 
     EXPECT_EQ(sMyPDEVTable.Initialize(nullptr, &flags, nullptr, nullptr, session), -9530);
@@ -374,7 +391,7 @@ TEST_F(PluginEntryTest, SummaryTextHandsOutTheArraysOrNoneOnFailure)
     ASSERT_NE(MakeFactoryInstance(), nullptr);
     PMPDEContext context = nullptr;
     ASSERT_EQ(MyPDEPlugInPrologue(&context, nullptr, nullptr, nullptr, nullptr, nullptr), noErr);
-    ASSERT_EQ(MyPDEPlugInInitialize(context, nullptr, nullptr, nullptr, (PMPrintSession)&context), noErr);
+    ASSERT_EQ(MyPDEPlugInInitialize(context, nullptr, nullptr, nullptr, MakeSession()), noErr);
 
     CFArrayRef titles = nullptr, values = nullptr;
     EXPECT_EQ(sMyPDEVTable.GetSummaryText(context, &titles, &values), noErr);
@@ -397,7 +414,7 @@ TEST_F(PluginEntryTest, OpenAndCloseSetTheOpenFlag)
     ASSERT_NE(MakeFactoryInstance(), nullptr);
     PMPDEContext context = nullptr;
     ASSERT_EQ(MyPDEPlugInPrologue(&context, nullptr, nullptr, nullptr, nullptr, nullptr), noErr);
-    PMPrintSession session = (PMPrintSession)&context;
+    PMPrintSession session = MakeSession();
     ASSERT_EQ(MyPDEPlugInInitialize(context, nullptr, nullptr, nullptr, session), noErr);
     EXPECT_EQ(sMyPDEVTable.Open(context), noErr);
     EXPECT_TRUE(PDECoreIsOpenPDEArgument(session));

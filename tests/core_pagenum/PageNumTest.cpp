@@ -311,7 +311,9 @@ SInt16 RecordAlert(SInt16 alertType, CFStringRef message, CFStringRef, SInt16 bu
 
 TEST(PageNumAlert, ErrorAlertGoesThroughTheHook)
 {
-    EXPECT_EQ(0, PageNumShowErrorAlertArgument(CFSTR("Enter the pages."), NULL)) << "no hook: nothing shown";
+    /* Without a hook of its own the core's standard alert shows the message; with no user input
+     * queued it ends with its only button. */
+    EXPECT_EQ(1, PageNumShowErrorAlertArgument(CFSTR("Enter the pages."), NULL)) << "no hook: the standard alert";
     PDECoreTextSetAlertHook(RecordAlert);
     gAlert = AlertRecord();
     EXPECT_EQ(1, PageNumShowErrorAlertArgument(CFSTR("Enter the pages."), NULL));

@@ -7,6 +7,7 @@
 #include "HostBundles.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -88,6 +89,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenBundleTest,
                                            BrokenBundleCase{"NoFactoryFunction", "Finishing", RemoveFactoryName},
                                            BrokenBundleCase{"NoBundle", "Output", RemoveBundle}),
                          [](const ::testing::TestParamInfo<BrokenBundleCase> &info) { return info.param.name; });
+
+/* A change to the sample driver's files that leaves some panes out. */
+struct DriverCase {
+    const char *name;
+    const char *file; /* under the root */
+    const char *from;
+    const char *to;
+    std::vector<std::string> panes;
+};
+
+class DriverCaseTest : public HostTest, public ::testing::WithParamInterface<DriverCase> {};
+
+TEST_P(DriverCaseTest, InitializeFailureShowsNoPane)
+{
+    const DriverCase &c = GetParam();
+    std::string root = CopyStagedRoot();
+    std::string path = root + c.file;
+    std::string text = ReadWholeFile(path);
+    size_t at = text.find(c.from);
+    ASSERT_NE(std::string::npos, at) << c.from;
+    text.replace(at, strlen(c.from), c.to);
+    WriteWholeFile(path, text);
+
+    HostOptions options = DemoOptions();
+    options.root = root;
+    HostRun run = Run(options, "panes\n");
+    ASSERT_TRUE(run.opened) << run.err;
+    EXPECT_EQ(c.panes, PaneNames(run)) << run.err;
+    for (const std::string &pane : kAllPanes) {
+        bool shown = std::find(c.panes.begin(), c.panes.end(), pane) != c.panes.end();
+        std::string report = "bundle " + pane + " shows no pane: Initialize failed with -9530";
+        EXPECT_EQ(!shown, run.err.find(report) != std::string::npos) << pane << "\n" << run.err;
+    }
+}
+
+const char kCustomize[] = "/Library/Printers/Orvane/X7700/Plist/PDECustomize.plist";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverCaseTest,
+    ::testing::Values(
+        DriverCase{"EnableFalse", kCustomize, "<key>Tray</key>\n\t<dict>\n\t\t<key>Enable</key>\n\t\t<true/>",
+                   "<key>Tray</key>\n\t<dict>\n\t\t<key>Enable</key>\n\t\t<false/>",
+                   {"Output", "Finishing", "Vividry"}},
+        DriverCase{"EnableString", kCustomize,
+                   "<key>Output</key>\n\t<dict>\n\t\t<key>Enable</key>\n\t\t<true/>",
+                   "<key>Output</key>\n\t<dict>\n\t\t<key>Enable</key>\n\t\t<string>YES</string>",
+                   {"Finishing", "Vividry", "Tray"}},
+        DriverCase{"ModelNameSuffix", "/etc/cups/ppd/X7700.ppd", "*ModelName: \"Orvane Veltra X7700\"",
+                   "*ModelName: \"Orvane Veltra X7700 Plus\"", {}}),
+    [](const ::testing::TestParamInfo<DriverCase> &info) { return info.param.name; });
 
 TEST_F(HostTest, BundlePathsStayInsideTheRoot)
 {

@@ -123,6 +123,17 @@ TEST_F(HostTest, PaneSwitchShowsOnlyTheChosenPane)
     dialog.Close();
 }
 
+TEST_F(HostTest, ActionsReachTheShownPanesFrame)
+{
+    /* Every pane's frame has the same ControlIDs; a person acts on the one that is shown. */
+    for (const char *pane : {"Output", "Vividry", "Tray"}) {
+        HostRun run = Run(DemoOptions(), std::string("pane ") + pane + "\nchoose QVCo 1100 2\nshow\n");
+        EXPECT_TRUE(run.ok) << pane << "\n" << run.err;
+        EXPECT_NE(std::string::npos, run.out.find("QVCo 1100 rgrp 2 ")) << pane << "\n" << run.out;
+        PlatformUIReset();
+    }
+}
+
 TEST_F(HostTest, ShowDialogListsTheButtons)
 {
     HostRun run = Run(DemoOptions(), "show dialog\n");
@@ -148,7 +159,7 @@ TEST(HostViewTest, ControlLineQuotesItsText)
     ControlID id = {PLATFORM_FOURCC('a', 'b', ' ', ' '), 7};
     SetControlID(check, &id);
     DisableControl(check);
-    EXPECT_EQ("'ab  ' 7 cbox 1 0 1 0 0 \"Say \\\"hi\\\"\\tnow\"", HostControlLine(check));
+    EXPECT_EQ("'ab  ' 7 cbox 1 0 2 0 1 \"Say \\\"hi\\\"\\tnow\"", HostControlLine(check));
     PlatformUIReset();
 }
 
@@ -234,6 +245,7 @@ TEST_F(HostTest, ModalDialogTakesTheFollowingLines)
 {
     TestDialogs t;
     HostRun run = Run(DemoOptions(),
+                      "show window\n"
                       "click Test 1\n"
                       "show\n"
                       "type Test 3 Weekly report\n"
@@ -247,9 +259,11 @@ TEST_F(HostTest, ModalDialogTakesTheFollowingLines)
     /* `show` listed the dialog while its loop ran; `pane` was refused inside it. */
     EXPECT_NE(std::string::npos, run.out.find("# window \"Job Name\"\nTest 2 push 0 0 0 1 1 \"OK\"\n")) << run.out;
     EXPECT_NE(std::string::npos, run.out.find("Test 3 e")) << run.out;
-    EXPECT_NE(std::string::npos, run.err.find("script:4: pane: a dialog is open")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("script:5: pane: a dialog is open")) << run.err;
     EXPECT_FALSE(run.ok);
-    /* The loop ended at line 5; line 6 ran in the print dialog again. */
+    /* Before the dialog, `show window` listed the window in front of the print dialog. */
+    EXPECT_EQ(0u, run.out.find("# window \"\"\nTest 1 push 0 0 0 1 1 \"Open...\"\n")) << run.out;
+    /* The loop ended at line 6; line 7 ran in the print dialog again. */
     EXPECT_NE(std::string::npos, run.out.find("Output\tOutput\n")) << run.out;
 }
 

@@ -73,8 +73,9 @@ TEST_F(HostTest, RefusedPrintPrintsNothing)
     });
     ASSERT_TRUE(run.ok) << run.err;
     EXPECT_EQ(1, refusals);
-    EXPECT_NE(std::string::npos, run.out.find("print refused by a pane: nothing printed\n")) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("printed\n"));
+    EXPECT_NE(std::string::npos, run.out.find("refused by a pane: nothing printed\n")) << run.out;
+    std::vector<std::string> lines = run.Lines();
+    EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "printed")) << run.out;
     EXPECT_FALSE(fs::exists(options.ticketOut));
 }
 
@@ -113,7 +114,7 @@ CFTypeRef ValueAtPath(CFTypeRef value, std::initializer_list<CFStringRef> keys)
     return value;
 }
 
-TEST_F(HostTest, PrintWritesTheModelDictionaryAndTheStamp)
+TEST_F(HostTest, PrintWritesTheModelDictionary)
 {
     HostOptions options = DemoOptions();
     options.ticketOut = root_.path() + "/out.plist";
@@ -129,7 +130,12 @@ TEST_F(HostTest, PrintWritesTheModelDictionaryAndTheStamp)
     ASSERT_NE(nullptr, queue) << ReadWholeFile(options.ticketOut);
     EXPECT_EQ(CFDictionaryGetTypeID(), CFGetTypeID(queue));
     PMTicketRelease(ticket);
+}
 
+TEST_F(HostTest, PrintStampsTheUserPreferenceFile)
+{
+    HostRun run = Run(DemoOptions(), "pane Output\nprint\n");
+    ASSERT_TRUE(run.ok) << run.err;
     std::string prefs = ReadWholeFile(UserPrefs() + "/Kestrova.printers.X7700.X7700.plist");
     EXPECT_NE(std::string::npos, prefs.find("<key>LastUpdated.Output</key>")) << prefs;
 }

@@ -11,6 +11,7 @@
 #include "PDECoreDeviceInfoHooks.h"
 #include "PDECoreFrame.h"
 #include "PDECoreLifeCycle.h"
+#include "PDECoreWindowUtil.h"
 
 /* Character codes the handler reacts to. */
 enum {
@@ -23,9 +24,6 @@ enum {
     kCharDown = 31,
     kCharSpace = 32
 };
-
-/* Systems below this run the device-information window modally. */
-#define kModelessInfoWindowVersion 0x1030
 
 /* Arrow-key scrolling, in pixels: the step, the distance within which a step snaps to the
  * edge, the margin added to each limit, and the range of the rows' total height. */
@@ -51,7 +49,6 @@ static void PostPrintCancel(WindowRef window);
 static SInt32 ScrollBack(SInt32 position, Boolean *moved);
 static SInt32 ScrollForward(SInt32 position, SInt32 limit, Boolean *moved);
 static SInt32 BrowserColumnsWidth(ControlRef browser);
-static SInt32 SystemVersion(void);
 
 /*
  * PDECoreMainEventHandler() - the handler of the print dialog's window and buttons and of the
@@ -320,7 +317,7 @@ static OSStatus HandleHit(PDECoreContext *context, ControlRef control, const Con
     switch (id->id) {
     case kPDECoreInfoButtonID:
         if (PDECoreDeviceInfoOpenArgument(context->deviceInfo, context->session) == noErr &&
-            SystemVersion() < kModelessInfoWindowVersion)
+            GetSystemVersion() < kPDECoreSystemVersion1030)
             RunAppModalLoopForWindow(PDECoreDeviceInfoGetWindow(context->deviceInfo));
         PDECoreUpdateArgument(1, context->session);
         break;
@@ -478,15 +475,4 @@ static SInt32 BrowserColumnsWidth(ControlRef browser)
             total += width;
     }
     return total;
-}
-
-/*
- * SystemVersion() - the system version as 0xMMmb, 0 when the platform does not tell.
- */
-static SInt32 SystemVersion(void)
-{
-    SInt32 version = 0;
-    if (Gestalt(gestaltSystemVersion, &version) != noErr)
-        return 0;
-    return version;
 }

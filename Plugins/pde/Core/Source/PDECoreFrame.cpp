@@ -14,7 +14,7 @@
 #include "PDECoreDeviceInfoHooks.h"
 #include "PDECoreEvents.h"
 #include "PDECorePaperViewHooks.h"
-#include "PDECorePlugin.h"
+#include "PDECoreWindowUtil.h"
 
 /* Where the frame controls are, by ControlID {'QVCo', id}. */
 const PDECoreControlTableItem kCoreControlTable[kCoreControlTableCount] = {
@@ -216,13 +216,8 @@ static void TakeFrameFromNib(PDECoreContext *context)
     if (context->userPane == NULL)
         return;
 
-    IBNibRef nib = NULL;
     WindowRef window = NULL;
-    if (CreateNibReferenceWithCFBundle(PDECoreGetBundle(), kPDECoreNibName, &nib) != noErr)
-        return;
-    OSStatus err = CreateWindowFromNib(nib, kPDECoreFrameWindowName, &window);
-    DisposeNibReference(nib);
-    if (err != noErr || window == NULL)
+    if (MyCreateWindowFromNib(kPDECoreNibName, kPDECoreFrameWindowName, &window) != noErr || window == NULL)
         return;
 
     PDECoreFrameControls found = {};

@@ -7,12 +7,6 @@
  */
 #include "PDECoreLifeCycle.h"
 
-#include <errno.h>
-#include <pwd.h>
-#include <unistd.h>
-
-#include <vector>
-
 #include "PDECoreCustomize.h"
 #include "PDECoreDeviceInfoHooks.h"
 #include "PDECoreEvents.h"
@@ -20,6 +14,7 @@
 #include "PDECoreModels.h"
 #include "PDECorePlist.h"
 #include "PDECorePreferences.h"
+#include "PDECustomReaders.h"
 #include "PDECustomTicket.h"
 
 /* The pane identity of each bundle: its creator code (also the ControlID signature of its
@@ -59,15 +54,11 @@ static const EventTypeSpec kButtonEvents[] = {{kEventClassControl, kEventControl
 #define kEncryptTargetKeysKey CFSTR("EncryptTargetKeys")
 #define kLoginNameKey CFSTR("Kestrova.printers.loginName")
 
-/* Largest buffer asked for when reading the password database. */
-#define kMaxPasswdBuffer (1024 * 1024)
-
 static const PDECoreBundleIdentity *FindBundleIdentity(CFStringRef bundleName);
 static Boolean CheckModelAndBundle(PDECoreContext *context, PMPrintSession session, SInt32 *modelIndex);
 static CFArrayRef CopyEncryptTargetKeys(void);
 static void InstallDialogHandlers(PDECoreContext *context);
 static void CopyModelToPPDDictionary(CFDictionaryRef model, CFMutableDictionaryRef ppdDictionary);
-static CFStringRef CopyLoginName(void);
 
 /*
  * PDECoreOnPrologue() - hands out the pane's identity: the bundle's creator code and
@@ -193,7 +184,7 @@ OSStatus PDECoreOnSync(PDECoreContext *context, PMPrintSession session, Boolean 
             }
         }
         if (ppdDictionary != NULL) {
-            CFStringRef loginName = CopyLoginName();
+            CFStringRef loginName = CreateLoginName();
             if (loginName != NULL) {
                 CFDictionarySetValue(ppdDictionary, kLoginNameKey, loginName);
                 CFRelease(loginName);
@@ -452,27 +443,4 @@ static void CopyModelToPPDDictionary(CFDictionaryRef model, CFMutableDictionaryR
 {
     if (model != NULL && ppdDictionary != NULL)
         CFDictionaryMapToDictionary(model, ppdDictionary);
-}
-
-/*
- * CopyLoginName() - the account name of the process's real user from the password database,
- * as a new string (the caller releases it); NULL when there is none or it is not UTF-8.
- */
-static CFStringRef CopyLoginName(void)
-{
-    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-    size_t size = suggested > 0 ? (size_t)suggested : 1024;
-    std::vector<char> buffer;
-    struct passwd entry;
-    struct passwd *found = NULL;
-    for (;;) {
-        buffer.resize(size);
-        int err = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
-        if (err != ERANGE || size >= kMaxPasswdBuffer)
-            break;
-        size *= 2;
-    }
-    if (found == NULL || found->pw_name == NULL || found->pw_name[0] == '\0')
-        return NULL;
-    return CFStringCreateWithCString(kCFAllocatorDefault, found->pw_name, kCFStringEncodingUTF8);
 }

@@ -4,6 +4,8 @@
  */
 #include "PDECorePaperViewHooks.h"
 
+#include "PDECorePaperView.h"
+
 /*
  * PDECorePaperViewInitializeArgument() - prepares the preview of the frame's paper-view box
  * for the session (once per frame). Returns 0, -50 for a NULL context or session.
@@ -12,7 +14,12 @@ OSStatus PDECorePaperViewInitializeArgument(PDECoreContext *context, PMPrintSess
 {
     if (context == NULL || session == NULL)
         return paramErr;
-    return noErr;
+    if (context->paperView == NULL) {
+        context->paperView = PaperViewCreate();
+        if (context->paperView == NULL)
+            return memFullErr;
+    }
+    return PaperViewInitializeArgument(context->paperView, session);
 }
 
 /*
@@ -23,6 +30,9 @@ OSStatus PDECorePaperViewRefresh(PDECoreContext *context)
 {
     if (context == NULL)
         return paramErr;
+    /* The icons read what the preview's update took from the settings, so the preview first. */
+    PaperViewUpdate(context->paperView);
+    IconViewUpdate(context->paperView);
     return noErr;
 }
 
@@ -34,6 +44,7 @@ OSStatus PDECorePaperViewFinalize(PDECoreContext *context)
 {
     if (context == NULL)
         return noErr;
+    PaperViewDelete(context->paperView);
     context->paperView = NULL;
     return noErr;
 }

@@ -7,11 +7,10 @@
 
 #include <Carbon/Carbon.h>
 
-/* System versions that behaviour depends on (the form 0xMMmb). */
-enum {
-    kPDECoreSystemVersion1030 = 0x1030,
-    kPDECoreSystemVersion1040 = 0x1040
-};
+/* System versions that behaviour depends on (the form 0xMMmb). The ticket code defines the
+ * same 10.4 constant with the same spelling. */
+#define kPDECoreSystemVersion1030 0x1030
+#define kPDECoreSystemVersion1040 0x1040
 
 /* Makes the window windowName of the bundle's nib file nibName, hidden. *outWindow gets the
  * window (the caller disposes of it) or NULL. Returns noErr or the nib loader's status;

@@ -200,26 +200,31 @@ OSStatus GetJimonModeHideOption(PMPrintSession session, SInt32 *code)
 
 /* ---- Boolean readers ------------------------------------------------------------------- */
 
+/* "StapleSet" is "True". */
 Boolean bGetStaple(PMPrintSession session)
 {
     return CodeReadBoolean(session, CFSTR("StapleSet"));
 }
 
+/* "PunchSet" is "True". */
 Boolean bGetPunch(PMPrintSession session)
 {
     return CodeReadBoolean(session, CFSTR("PunchSet"));
 }
 
+/* "QVBorderLine" is "True". */
 Boolean bGetPosterBorder(PMPrintSession session)
 {
     return CodeReadBoolean(session, CFSTR("QVBorderLine"));
 }
 
+/* The ticket's "WaterMarkEnable" is "True". */
 Boolean bGetWMark(PMPrintSession session)
 {
     return CodeReadTicketPPDBoolean(session, CFSTR("WaterMarkEnable"));
 }
 
+/* The ticket's "FormEnable" is "True". */
 Boolean bGetForm(PMPrintSession session)
 {
     return CodeReadTicketPPDBoolean(session, CFSTR("FormEnable"));
@@ -227,16 +232,19 @@ Boolean bGetForm(PMPrintSession session)
 
 /* ---- tri-states ------------------------------------------------------------------------ */
 
+/* "CopyProtectSet" as a tri-state. */
 OSStatus GetCopyProtect(PMPrintSession session, SInt32 *flag)
 {
     return CodeReadTriState(session, CFSTR("CopyProtectSet"), flag);
 }
 
+/* "QVSection" as a tri-state. */
 OSStatus GetAccountTrack(PMPrintSession session, SInt32 *flag)
 {
     return CodeReadTriState(session, CFSTR("QVSection"), flag);
 }
 
+/* "QVAuthentication" as a tri-state. */
 OSStatus GetAuthentication(PMPrintSession session, SInt32 *flag)
 {
     return CodeReadTriState(session, CFSTR("QVAuthentication"), flag);

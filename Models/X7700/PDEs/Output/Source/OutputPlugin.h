@@ -1,18 +1,68 @@
 /*
- * OutputPlugin.h - the Output bundle's plug-in operations, handed to the core by the factory.
+ * OutputPlugin.h - the Output bundle's plug-in: its operations table, handed to the core by
+ * the factory, its tables and its lookups.
+ *
+ * The operations are the core's plug-in skeleton over kOutputPluginDescription: the main pane
+ * chosen by "Main" "DialogType" and one dialog per group of kOutputUIGroups.
  */
 #ifndef OUTPUT_PLUGIN_H
 #define OUTPUT_PLUGIN_H
 
 #include "PDECore.h"
+#include "PDECoreSkeleton.h"
 
 /* The bundle's name and identifier as the core and the customisation file know them. */
 #define kOutputBundleName CFSTR("Output")
 #define kOutputBundleID CFSTR("Kestrova.print.pde.X7700.Output")
 
-/* The Output plug-in's operations table. */
-extern const CorePluginVTable kOutputPluginVTable;
+/* The bundle's nib file, which holds every Output dialog window. */
+#define kOutputNibName "Output"
 
+/* Group IDs of kOutputUIGroups. */
+enum {
+    kOutputGroupSecurePrint = 1,
+    kOutputGroupStoreInBox = 2,
+    kOutputGroupJobName = 3,
+    kOutputGroupSendEmail = 4,
+    kOutputGroupAuthentication = 5,
+    kOutputGroupNameServer = 6,
+    kOutputGroupAccountTrack = 7,
+    kOutputGroupAdmin = 8,
+    kOutputGroupServerSet = 9,
+    kOutputGroupPopup = 10
+};
+
+/* The Output plug-in's operations table, its description and its tables. */
+extern const CorePluginVTable kOutputPluginVTable;
+extern const CorePluginDescription kOutputPluginDescription;
+extern const PluginItemEntry kOutputMainKeyTable[];
+extern const UIGroupEntry kOutputUIGroups[];
+
+/* The thirteen operations (the skeleton's, over the Output tables). */
+OSStatus OutputPluginCreateContext(void **data, PMPrintSession session);
+void OutputPluginReleaseContext(void *data);
+OSStatus OutputPluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox);
+OSStatus OutputPluginOnOpen(void *data, SInt32 mode);
+OSStatus OutputPluginOnClose(void *data);
+OSStatus OutputPluginOnUpdate(void *data, SInt32 flag);
+OSStatus OutputPluginOnOK(void *data);
+void OutputPluginOnReset(void *data);
+OSStatus OutputPluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode);
+OSStatus OutputPluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode);
 OSStatus OutputPluginGetTitle(void *data, CFStringRef *title);
+OSStatus OutputPluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values);
+
+/* The plug-in context of the session's print dialog (borrowed), NULL without one. */
+OutputPluginContext *OutputPluginGetContextArgument(PMPrintSession session);
+/* The group's dialog (borrowed) or NULL. */
+CoreDialog *OutputPluginGetDialogData(OutputPluginContext *context, UInt32 groupID);
+/* The group ID of row index of kOutputUIGroups (0 outside), and the number of rows. */
+UInt32 OutputPluginGetUIGroupID(OutputPluginContext *context, SInt32 index);
+SInt32 OutputPluginGetDialogGroupCount(OutputPluginContext *context);
+
+/* Variant selection over the Output tables (see PDECoreSkeleton.h). */
+CFStringRef CustomDictGetPluginTypeKey(CFDictionaryRef section, PMPrintSession session);
+CFStringRef CustomDictGetDialogTypeKey(CFDictionaryRef section, UInt32 groupID, PMPrintSession session);
+SInt32 PluginItemTableFindKey(CFStringRef value);
 
 #endif /* OUTPUT_PLUGIN_H */

@@ -1,0 +1,31 @@
+/*
+ * VividryFamilies.h - the operations tables of the Vividry bundle's main panes and dialog families,
+ * each returned by the family's QueryInterface function.
+ *
+ * Families that are not built yet answer a table whose slots are all NULL, so that variant
+ * selection, creation, load and save run through them; each family replaces its entry here
+ * with a file of its own when it is built.
+ */
+#ifndef VIVIDRY_FAMILIES_H
+#define VIVIDRY_FAMILIES_H
+
+#include "PDECoreDialog.h"
+#include "PDECoreSkeleton.h"
+
+/* Main panes. */
+const CorePluginVTable *ImageMain1MPQueryInterface(void);
+const CorePluginVTable *ImageMain2MQueryInterface(void);
+const CorePluginVTable *ImageMain3MQueryInterface(void);
+
+/* Dialog families. */
+const CoreDialogVTable *QualityAdjustment1MDlgQueryInterface(void);
+const CoreDialogVTable *QualityAdjustment2MDlgQueryInterface(void);
+const CoreDialogVTable *QualityAdjustment3MDlgQueryInterface(void);
+const CoreDialogVTable *Profile1MDlgQueryInterface(void);
+
+/* Rescue of the quality settings of the print-settings ticket into the model dictionary. */
+OSStatus QualityAdjustment1MDlgSalvageDataFromJobTicketArgument(PMPrintSession session);
+OSStatus QualityAdjustment2MDlgSalvageDataFromJobTicketArgument(PMPrintSession session);
+OSStatus QualityAdjustment3MDlgSalvageDataFromJobTicketArgument(PMPrintSession session);
+
+#endif /* VIVIDRY_FAMILIES_H */

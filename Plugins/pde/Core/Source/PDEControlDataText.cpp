@@ -1,0 +1,207 @@
+/*
+ * PDEControlDataText.cpp - the check of a bound edit text against its text rule (lengths as
+ * display widths, accepted characters, the number range of digit fields) and the "Core"
+ * alert that names the failure.
+ *
+ * The localized message is a format of the strings table "Core"; its conversions ("%@",
+ * "%d", "%s", "%ld", also "%1$@" and the like) are replaced by the arguments they name, so
+ * the text of the table is never handed to a formatter. A secret field's alert names the field
+ * and the refused character but never shows the text.
+ */
+#include "PDEControlData.h"
+
+#include "PDECoreCFUtil.h"
+#include "PDECorePageNum.h"
+#include "PDECorePlugin.h"
+
+#include <string>
+#include <vector>
+
+/* The strings table of the input-check alerts. */
+#define kPDEControlAlertTable CFSTR("Core")
+/* Longest position number read in a conversion such as "%2$@". */
+#define kPDEControlMaxPositionDigits 2
+/* Alert kind and buttons of a failed check: caution, OK only. */
+#define kPDEControlAlertCaution 2
+
+static CFStringRef CreateCoreMessage(CFStringRef key, const std::vector<std::string> &arguments);
+static std::string UTF8Text(CFStringRef string);
+static std::string NumberText(SInt32 number);
+
+/*
+ * PDEControlDataCheckTextEx() - checks the record's text; returns the first failed test's
+ * code (0 when all pass) and, with a message place, a new message for a failure.
+ */
+SInt32 PDEControlDataCheckTextEx(const PDEControlData *record, CFStringRef label, SInt32 reserved1, SInt32 reserved2,
+                                 CFStringRef *message)
+{
+    (void)reserved1;
+    (void)reserved2;
+    if (message != NULL)
+        *message = NULL;
+    if (record == NULL || record->kind != kPDEControlKindEditText || record->textInfo == NULL)
+        return kPDEControlTextOK;
+
+    const TextInfo *rule = record->textInfo;
+    CFStringRef text = record->text != NULL ? (CFStringRef)record->text : CFSTR("");
+    Boolean empty = CFStringGetLength(text) == 0;
+    SInt32 width = empty ? 0 : (SInt32)MyGetCFStringTextByteSize(text);
+    /* The leading integer stops at the 32-bit limits, so a long digit string stays out of
+     * range instead of wrapping into it. */
+    SInt32 number = empty ? 0 : CFStringGetIntValue(text);
+    UInt32 rejected = 0;
+
+    SInt32 code = kPDEControlTextOK;
+    if (rule->minLength > 0 && empty)
+        code = kPDEControlTextEmpty;
+    else if (rule->minLength > 0 && width < rule->minLength)
+        code = kPDEControlTextTooShort;
+    else if (rule->maxLength > 0 && width > rule->maxLength)
+        code = kPDEControlTextTooLong;
+    else if (!empty && !MyCheckCFString(text, rule, &rejected))
+        code = kPDEControlTextIllegalChar;
+    else if (rule->textType == kTextTypeDigit && !(record->minValue == 0 && record->maxValue == 0)) {
+        SInt32 upper = record->maxValue > record->minValue ? record->maxValue : record->minValue;
+        if (number < record->minValue || number > upper)
+            code = kPDEControlTextOutOfRange;
+    }
+    if (code == kPDEControlTextOK || message == NULL)
+        return code;
+
+    std::string labelText = label != NULL ? UTF8Text(label) : std::string();
+    CFStringRef key = NULL;
+    std::vector<std::string> arguments{labelText};
+    switch (code) {
+    case kPDEControlTextEmpty:
+    case kPDEControlTextTooShort:
+        if (rule->minLength == 1) {
+            key = CFSTR("TextLengthAlert");
+        } else {
+            key = CFSTR("TextMinLengthAlert");
+            arguments.push_back(NumberText(rule->minLength));
+        }
+        break;
+    case kPDEControlTextTooLong:
+        key = CFSTR("TextMaxLengthAlert");
+        arguments.push_back(NumberText(rule->maxLength));
+        break;
+    case kPDEControlTextOutOfRange:
+        key = CFSTR("InputRangeAlert");
+        arguments.push_back(NumberText(record->minValue));
+        arguments.push_back(NumberText(record->maxValue));
+        break;
+    default: {
+        CFStringRef character = UCCreateCFStringFrom32BitCode(rejected);
+        std::string characterText = character != NULL ? UTF8Text(character) : std::string();
+        if (character != NULL)
+            CFRelease(character);
+        if (record->secret) {
+            key = CFSTR("IllegalSecretTextAlert");
+        } else {
+            key = CFSTR("IllegalTextAlert");
+            arguments.push_back(UTF8Text(text));
+        }
+        arguments.push_back(characterText);
+        break;
+    }
+    }
+    *message = CreateCoreMessage(key, arguments);
+    return code;
+}
+
+/*
+ * PDEControlDataCheckTextAndShowAlertArgument() - checks the record's text and shows a
+ * failure in a one-button caution alert. Returns true when the text passed.
+ */
+Boolean PDEControlDataCheckTextAndShowAlertArgument(const PDEControlData *record, CFStringRef label,
+                                                    SInt32 reserved1, SInt32 reserved2, PMPrintSession session)
+{
+    if (record == NULL || record->kind != kPDEControlKindEditText)
+        return true;
+    CFStringRef message = NULL;
+    SInt32 code = PDEControlDataCheckTextEx(record, label, reserved1, reserved2, &message);
+    if (code == kPDEControlTextOK)
+        return true;
+    if (message != NULL) {
+        PDECoreTextShowAlertHook(kPDEControlAlertCaution, message, NULL, 1, 1, NULL, NULL, NULL, false, session);
+        CFRelease(message);
+    }
+    return false;
+}
+
+/* ---- helpers ----------------------------------------------------------------------------- */
+
+/*
+ * CreateCoreMessage() - the localized text of key (the key itself when the table lacks it)
+ * with each conversion replaced by its argument, "%%" by "%". Returns a new string, NULL when
+ * it cannot be made.
+ */
+static CFStringRef CreateCoreMessage(CFStringRef key, const std::vector<std::string> &arguments)
+{
+    CFBundleRef bundle = PDECoreGetBundle();
+    CFStringRef localized = bundle != NULL ? CFBundleCopyLocalizedString(bundle, key, key, kPDEControlAlertTable)
+                                           : (CFStringRef)CFRetain(key);
+    if (localized == NULL)
+        return NULL;
+    std::string format = UTF8Text(localized);
+    CFRelease(localized);
+
+    std::string result;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); i++) {
+        if (format[i] != '%') {
+            result += format[i];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            result += '%';
+            i++;
+            continue;
+        }
+        size_t j = i + 1;
+        size_t position = 0;
+        size_t digitsEnd = j;
+        while (digitsEnd < format.size() && format[digitsEnd] >= '0' && format[digitsEnd] <= '9')
+            digitsEnd++;
+        if (digitsEnd > j && digitsEnd - j <= kPDEControlMaxPositionDigits && digitsEnd < format.size() &&
+            format[digitsEnd] == '$') {
+            for (size_t k = j; k < digitsEnd; k++)
+                position = position * 10 + (size_t)(format[k] - '0');
+            j = digitsEnd + 1;
+        }
+        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'q'))
+            j++;
+        if (j >= format.size() || (format[j] != '@' && format[j] != 'd' && format[j] != 'i' && format[j] != 's' &&
+                                   format[j] != 'u')) {
+            result += format[i]; /* not a conversion: kept as it is */
+            continue;
+        }
+        size_t index = position > 0 ? position - 1 : next++;
+        if (index < arguments.size())
+            result += arguments[index];
+        i = j;
+    }
+    return CFStringCreateWithBytes(kCFAllocatorDefault, (const UInt8 *)result.data(), (CFIndex)result.size(),
+                                   kCFStringEncodingUTF8, false);
+}
+
+/* The UTF-8 text of a string ("" for NULL). */
+static std::string UTF8Text(CFStringRef string)
+{
+    if (string == NULL)
+        return std::string();
+    CFIndex length = CFStringGetLength(string);
+    CFIndex needed = 0;
+    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, NULL, 0, &needed);
+    std::string text((size_t)needed, '\0');
+    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, (UInt8 *)text.data(), needed,
+                     &needed);
+    text.resize((size_t)needed);
+    return text;
+}
+
+/* A number as decimal text (C locale). */
+static std::string NumberText(SInt32 number)
+{
+    return std::to_string(number);
+}

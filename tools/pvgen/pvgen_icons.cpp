@@ -1,0 +1,89 @@
+/*
+ * pvgen_icons.cpp - the schematic drawings of the status icons: a rounded tile in the slot's
+ * colour with a short label; an "off" icon is greyed and struck through.
+ */
+#include "pvgen.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pvgen {
+
+namespace {
+
+void RoundedTile(cairo_t *cr, double x, double y, double w, double h, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+/* The label's words, one per line. */
+std::vector<std::string> Lines(const std::string &label)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(label);
+    std::string word;
+    while (in >> word)
+        lines.push_back(word);
+    if (lines.empty())
+        lines.push_back("?");
+    return lines;
+}
+
+} /* namespace */
+
+/*
+ * PaintIcon() - draws the icon on a transparent size x size canvas.
+ */
+void PaintIcon(cairo_t *cr, const IconSpec &spec, int size)
+{
+    double s = size;
+    double r = spec.off ? 0.55 : spec.red;
+    double g = spec.off ? 0.55 : spec.green;
+    double b = spec.off ? 0.55 : spec.blue;
+
+    RoundedTile(cr, s * 0.04, s * 0.04, s * 0.92, s * 0.92, s * 0.16);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, r * 0.6, g * 0.6, b * 0.6);
+    cairo_set_line_width(cr, std::max(1.0, s / 32));
+    cairo_stroke(cr);
+
+    std::vector<std::string> lines = Lines(spec.label);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    double fontSize = s * (lines.size() > 1 ? 0.26 : 0.32);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    for (size_t i = 0; i < lines.size(); i++) {
+        cairo_set_font_size(cr, fontSize);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, lines[i].c_str(), &ext);
+        /* shrink a long word to fit the tile */
+        double room = s * 0.84;
+        if (ext.x_advance > room) {
+            cairo_set_font_size(cr, fontSize * room / ext.x_advance);
+            cairo_text_extents(cr, lines[i].c_str(), &ext);
+        }
+        double lineHeight = fontSize * 1.15;
+        double top = s / 2 - lineHeight * lines.size() / 2;
+        double baseline = top + lineHeight * (i + 0.8);
+        cairo_move_to(cr, s / 2 - ext.x_advance / 2, baseline);
+        cairo_show_text(cr, lines[i].c_str());
+    }
+
+    if (spec.off) {
+        cairo_set_source_rgb(cr, 0.85, 0.10, 0.10);
+        cairo_set_line_width(cr, s * 0.08);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, s * 0.18, s * 0.82);
+        cairo_line_to(cr, s * 0.82, s * 0.18);
+        cairo_stroke(cr);
+    }
+}
+
+} /* namespace pvgen */
