@@ -11,5 +11,8 @@ case "$kind" in
   sanitize) dir=build-sanitize; flags=(-DPDE_SANITIZE=ON -DPDE_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   *) echo "build.sh: unknown build kind '$kind' (normal or sanitize)" >&2; exit 2 ;;
 esac
+# Build steps run tools of the sanitizer build (the picture generator); leaks inside
+# third-party libraries are suppressed as in the tests.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

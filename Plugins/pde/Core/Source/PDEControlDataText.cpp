@@ -61,8 +61,10 @@ SInt32 PDEControlDataCheckTextEx(const PDEControlData *record, CFStringRef label
     else if (!empty && !MyCheckCFString(text, rule, &rejected))
         code = kPDEControlTextIllegalChar;
     else if (rule->textType == kTextTypeDigit && !(record->minValue == 0 && record->maxValue == 0)) {
-        SInt32 upper = record->maxValue > record->minValue ? record->maxValue : record->minValue;
-        if (number < record->minValue || number > upper)
+        /* A maximum below the minimum (MaxValue 0 when only MinValue is given) sets no upper
+         * bound, so every number from the minimum on passes. */
+        Boolean bounded = record->maxValue >= record->minValue;
+        if (number < record->minValue || (bounded && number > record->maxValue))
             code = kPDEControlTextOutOfRange;
     }
     if (code == kPDEControlTextOK || message == NULL)
