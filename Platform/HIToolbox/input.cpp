@@ -113,12 +113,30 @@ std::string Describe(OSType sig, SInt32 id)
     return buf;
 }
 
-/* The reachable control with the ID, or NULL with the reason. */
+/* The first control with the ID below start that a person can see, or NULL. Several panes
+ * of one window may carry the same IDs; only the shown one is where a person acts. */
+Control *FindVisibleByID(Control *start, OSType sig, SInt32 id)
+{
+    if (!start)
+        return nullptr;
+    for (Control *child : start->children) {
+        if (child->controlID.signature == sig && child->controlID.id == id && EffectiveVisible(child))
+            return child;
+        if (Control *found = FindVisibleByID(child, sig, id))
+            return found;
+    }
+    return nullptr;
+}
+
+/* The reachable control with the ID (a shown one before a hidden one), or NULL with the
+ * reason. */
 Control *FindReachable(OSType sig, SInt32 id, std::string *why)
 {
     for (Window *w : gWindowOrder) {
         if (!w->visible || !WindowReachable(w))
             continue;
+        if (Control *c = FindVisibleByID(w->root, sig, id))
+            return c;
         if (Control *c = FindByID(w->root, sig, id))
             return c;
     }
