@@ -16,6 +16,7 @@
 int FuzzTextInfoOneInput(const uint8_t *data, size_t size);
 int FuzzCipherOneInput(const uint8_t *data, size_t size);
 int FuzzPageNumOneInput(const uint8_t *data, size_t size);
+int FuzzCSTFileOneInput(const uint8_t *data, size_t size);
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST_P(CorpusReplay, EverySeedRunsClean)
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::Values(Target{"textinfo", FuzzTextInfoOneInput}, Target{"cipher", FuzzCipherOneInput},
-                                           Target{"pagenum", FuzzPageNumOneInput}),
+                                           Target{"pagenum", FuzzPageNumOneInput},
+                                           Target{"cstfile", FuzzCSTFileOneInput}),
                          [](const ::testing::TestParamInfo<Target> &info) { return std::string(info.param.name); });
 
 } /* namespace */

@@ -4,27 +4,24 @@
  * alert that names the failure.
  *
  * The localized message is a format of the strings table "Core"; its conversions ("%@",
- * "%d", "%s", "%ld", also "%1$@" and the like) are replaced by the arguments they name, so
- * the text of the table is never handed to a formatter. A secret field's alert names the field
- * and the refused character but never shows the text.
+ * "%d", "%s", "%ld", also "%1$@" and the like) are replaced by the arguments they name
+ * (PDECoreCreateMessage), so the text of the table is never handed to a formatter. A secret
+ * field's alert names the field and the refused character but never shows the text.
  */
 #include "PDEControlData.h"
 
 #include "PDECoreCFUtil.h"
+#include "PDECoreMessage.h"
 #include "PDECorePageNum.h"
-#include "PDECorePlugin.h"
 
 #include <string>
 #include <vector>
 
 /* The strings table of the input-check alerts. */
 #define kPDEControlAlertTable CFSTR("Core")
-/* Longest position number read in a conversion such as "%2$@". */
-#define kPDEControlMaxPositionDigits 2
 /* Alert kind and buttons of a failed check: caution, OK only. */
 #define kPDEControlAlertCaution 2
 
-static CFStringRef CreateCoreMessage(CFStringRef key, const std::vector<std::string> &arguments);
 static std::string UTF8Text(CFStringRef string);
 static std::string NumberText(SInt32 number);
 
@@ -107,7 +104,7 @@ SInt32 PDEControlDataCheckTextEx(const PDEControlData *record, CFStringRef label
         break;
     }
     }
-    *message = CreateCoreMessage(key, arguments);
+    *message = PDECoreCreateMessage(kPDEControlAlertTable, key, arguments);
     return code;
 }
 
@@ -132,60 +129,6 @@ Boolean PDEControlDataCheckTextAndShowAlertArgument(const PDEControlData *record
 }
 
 /* ---- helpers ----------------------------------------------------------------------------- */
-
-/*
- * CreateCoreMessage() - the localized text of key (the key itself when the table lacks it)
- * with each conversion replaced by its argument, "%%" by "%". Returns a new string, NULL when
- * it cannot be made.
- */
-static CFStringRef CreateCoreMessage(CFStringRef key, const std::vector<std::string> &arguments)
-{
-    CFBundleRef bundle = PDECoreGetBundle();
-    CFStringRef localized = bundle != NULL ? CFBundleCopyLocalizedString(bundle, key, key, kPDEControlAlertTable)
-                                           : (CFStringRef)CFRetain(key);
-    if (localized == NULL)
-        return NULL;
-    std::string format = UTF8Text(localized);
-    CFRelease(localized);
-
-    std::string result;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); i++) {
-        if (format[i] != '%') {
-            result += format[i];
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            result += '%';
-            i++;
-            continue;
-        }
-        size_t j = i + 1;
-        size_t position = 0;
-        size_t digitsEnd = j;
-        while (digitsEnd < format.size() && format[digitsEnd] >= '0' && format[digitsEnd] <= '9')
-            digitsEnd++;
-        if (digitsEnd > j && digitsEnd - j <= kPDEControlMaxPositionDigits && digitsEnd < format.size() &&
-            format[digitsEnd] == '$') {
-            for (size_t k = j; k < digitsEnd; k++)
-                position = position * 10 + (size_t)(format[k] - '0');
-            j = digitsEnd + 1;
-        }
-        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'q'))
-            j++;
-        if (j >= format.size() || (format[j] != '@' && format[j] != 'd' && format[j] != 'i' && format[j] != 's' &&
-                                   format[j] != 'u')) {
-            result += format[i]; /* not a conversion: kept as it is */
-            continue;
-        }
-        size_t index = position > 0 ? position - 1 : next++;
-        if (index < arguments.size())
-            result += arguments[index];
-        i = j;
-    }
-    return CFStringCreateWithBytes(kCFAllocatorDefault, (const UInt8 *)result.data(), (CFIndex)result.size(),
-                                   kCFStringEncodingUTF8, false);
-}
 
 /* The UTF-8 text of a string ("" for NULL). */
 static std::string UTF8Text(CFStringRef string)

@@ -3,12 +3,16 @@
  * which keep their own state in the context: the shared event-handler function, the paper
  * preview and the PPD-constraint state.
  *
- * The paper preview's finalizer is its own (PDECorePaperViewHooks); the constraint engine
- * fills its hook with its finalizer; until it exists nothing is allocated there, so that hook
- * only clears its field.
+ * The paper preview's finalizer is its own (PDECorePaperViewHooks); the constraint engine's
+ * state is freed here with its list nodes, and a rule store that a main pane left behind goes
+ * with it.
  */
+#include "PDECoreCST.h"
+#include "PDECoreCSTFile.h"
 #include "PDECoreContext.h"
 #include "PDECorePaperViewHooks.h"
+
+#include <stdlib.h>
 
 /*
  * PDECoreContextDisposeHandlerUPP() - disposes of the event-handler function that all
@@ -32,12 +36,19 @@ void PDECoreContextFinalizePaperView(PDECoreContext *context)
 }
 
 /*
- * PDECoreContextFinalizePPDConstraints() - frees the PPD-constraint state of the context.
+ * PDECoreContextFinalizePPDConstraints() - frees the PPD-constraint state of the context (made
+ * when the frame is embedded) and a rule store still attached to it.
  */
 void PDECoreContextFinalizePPDConstraints(PDECoreContext *context)
 {
     if (context == NULL)
         return;
-    /* The constraint engine allocates this state in Embed and frees it here. */
+    if (context->ppdConstraints != NULL) {
+        UIConstraintsPPDFinalize(context->ppdConstraints);
+        free(context->ppdConstraints);
+    }
     context->ppdConstraints = NULL;
+    /* The main pane deletes the store in its DeleteData; one left behind must not leak. */
+    CSTHelpTableDelete(context->ruleStore);
+    context->ruleStore = NULL;
 }

@@ -1,18 +1,10 @@
 /*
  * PDECoreDeviceInfoHooks.cpp - the device-information window as the frame and the event
- * handler see it.
- *
- * For now the window is an empty movable modal window made here; the device-information part
- * replaces these bodies with its own window and keeps the same calls.
+ * handler see it; the window itself is PDECoreDeviceInfo.cpp.
  */
 #include "PDECoreDeviceInfoHooks.h"
 
-#include "PDECoreFrame.h"
-
 #include <stdlib.h>
-
-/* Content bounds of the stand-in window, in global coordinates. */
-static const Rect kStandInBounds = {120, 160, 420, 620};
 
 /*
  * PDECoreDeviceInfoCreateState() - a new closed state; the caller owns it and frees it with
@@ -31,7 +23,7 @@ void PDECoreDeviceInfoDeleteState(PDECoreDeviceInfoState *state)
 {
     if (state == NULL)
         return;
-    PDECoreDeviceInfoClose(state);
+    DeviceViewCloseWindow(state);
     free(state);
 }
 
@@ -40,7 +32,7 @@ void PDECoreDeviceInfoDeleteState(PDECoreDeviceInfoState *state)
  */
 Boolean PDECoreDeviceInfoIsOpen(const PDECoreDeviceInfoState *state)
 {
-    return state != NULL && state->window != NULL;
+    return DeviceViewIsWindowOpen(state);
 }
 
 /*
@@ -53,56 +45,34 @@ WindowRef PDECoreDeviceInfoGetWindow(const PDECoreDeviceInfoState *state)
 
 /*
  * PDECoreDeviceInfoOpenArgument() - opens the window for the session and shows it in front;
- * the return-pressed flag starts cleared. Returns 0, -1 when it is already open, -50 for a
- * NULL state or session, or the status of making the window.
+ * the return-pressed flag starts cleared. Returns 0, -1 when it (or another print dialog's
+ * window of this bundle) is open, -50 for a NULL state or session, or the status of making
+ * the window.
  */
 OSStatus PDECoreDeviceInfoOpenArgument(PDECoreDeviceInfoState *state, PMPrintSession session)
 {
-    if (state == NULL || session == NULL)
-        return paramErr;
-    state->session = session;
-    state->returnPressed = false;
-    if (state->window != NULL)
-        return kPDECoreDeviceInfoAlreadyOpen;
-
-    WindowRef window = NULL;
-    OSStatus err = CreateNewWindow(kMovableModalWindowClass, kWindowNoAttributes, &kStandInBounds, &window);
-    if (err != noErr)
-        return err;
-    SetWindowTitleWithCFString(window, CFSTR("Device Information"));
-    state->window = window;
-    ShowWindow(window);
-    SelectWindow(window);
-    return noErr;
+    return DeviceViewOpenWindowArgument(state, session);
 }
 
 /*
- * PDECoreDeviceInfoClose() - ends a modal loop that runs the window, disposes of the window,
- * clears the return-pressed flag and refreshes the pane (which enables the frame's button
- * again). Returns 0 (also when it was closed or for NULL).
+ * PDECoreDeviceInfoClose() - closes the window (and its version window), clears the
+ * return-pressed flag and refreshes the pane. Returns 0 (also when it was closed or for NULL).
  */
 OSStatus PDECoreDeviceInfoClose(PDECoreDeviceInfoState *state)
 {
-    if (state == NULL)
-        return noErr;
-    state->returnPressed = false;
-    if (state->window == NULL)
-        return noErr;
-    WindowRef window = state->window;
-    state->window = NULL;
-    QuitAppModalLoopForWindow(window); /* no loop runs it: nothing happens */
-    DisposeWindow(window);
-    PDECoreUpdateArgument(1, state->session);
-    return noErr;
+    return DeviceViewCloseWindow(state);
 }
 
 /*
- * PDECoreDeviceInfoRefresh() - refills the open window (and its version window) from the
- * current settings. Returns 0; the stand-in window has nothing to refill.
+ * PDECoreDeviceInfoRefresh() - refills the open window and its open version window from the
+ * current settings. Returns 0.
  */
 OSStatus PDECoreDeviceInfoRefresh(PDECoreDeviceInfoState *state)
 {
-    (void)state;
+    if (DeviceViewIsWindowOpen(state))
+        DeviceViewUpdateWindow(state);
+    if (DeviceViewIsVersionWindowOpen(state))
+        DeviceViewUpdateVersionWindow(state);
     return noErr;
 }
 

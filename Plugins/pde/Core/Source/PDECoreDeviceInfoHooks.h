@@ -3,24 +3,18 @@
  * device-information window: whether it is open, opening it for the session, closing it,
  * refreshing it, and the return-pressed flag that the event handler keeps while it is open.
  *
- * The state lives in the context (field deviceInfo), made at Initialize and freed at
- * Terminate. Until the device-information window itself is built, the window here is an empty
- * stand-in window, so that the frame's button and the key handling can be used and tested.
+ * The state (PDECoreDeviceInfo.h) lives in the context (field deviceInfo), made at Initialize
+ * and freed at Terminate.
  */
 #ifndef PDECORE_DEVICEINFO_HOOKS_H
 #define PDECORE_DEVICEINFO_HOOKS_H
 
 #include <Carbon/Carbon.h>
 
-/* The device-information part of a context. */
-typedef struct PDECoreDeviceInfoState {
-    WindowRef window;       /* the open window, NULL while closed (owned) */
-    PMPrintSession session; /* the session it was opened for */
-    Boolean returnPressed;  /* Return or Enter was pressed while the window was open */
-} PDECoreDeviceInfoState;
+#include "PDECoreDeviceInfo.h"
 
 /* Result of opening a window that is already open. */
-enum { kPDECoreDeviceInfoAlreadyOpen = -1 };
+enum { kPDECoreDeviceInfoAlreadyOpen = kDeviceViewAlreadyOpen };
 
 PDECoreDeviceInfoState *PDECoreDeviceInfoCreateState(void);
 void PDECoreDeviceInfoDeleteState(PDECoreDeviceInfoState *state);

@@ -10,6 +10,7 @@
  */
 #include "PDECoreFrame.h"
 
+#include "PDECoreCST.h"
 #include "PDECoreCustomize.h"
 #include "PDECoreDeviceInfoHooks.h"
 #include "PDECoreEvents.h"
@@ -198,8 +199,8 @@ static void BuildFrame(PDECoreContext *context, FrameSlotState *slot)
     InstallFrameHandlers(context, slot);
     ApplyViewSettings(context);
     PDECorePaperViewInitializeArgument(context, context->session);
-    /* The PPD-constraint state of the session is prepared here as well, once the constraint
-     * engine exists (it is freed with the context). */
+    /* The PPD-constraint state of the session (freed with the context). */
+    PDECoreContextInitializePPDConstraints(context);
     if (slot != NULL)
         slot->built = true;
 }

@@ -5,11 +5,9 @@
 #include "PDECorePageNum.h"
 
 #include "PDECoreAlert.h"
-
-#include "PDECorePlugin.h"
+#include "PDECoreMessage.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -25,9 +23,6 @@
 
 /* The text that stands for the sixth and further duplicated pages. */
 #define kPageNumMoreMarker "..."
-
-/* Most digits of an argument position ("%2$d") in a localized message. */
-#define kPageNumMaxArgumentDigits 2
 
 /* Buffer size of one formatted page or range ("9999-9999" and more). */
 #define kPageNumItemTextSize 32
@@ -50,7 +45,6 @@ static Text CopyText(CFStringRef string);
 static std::vector<Text> SplitText(const Text &text, char16_t separator);
 static SInt32 ParsePage(const Text &part, SInt32 *value);
 static PageNumList CreateListFromRanges(const std::vector<PageRange> &ranges);
-static CFStringRef CreateMessage(CFStringRef key, const std::vector<std::string> &arguments);
 static std::string FormatInt(SInt32 value);
 static Boolean GetItemPages(PageNumItem item, SInt32 *first, SInt32 *last);
 
@@ -268,7 +262,7 @@ void PageNumSetError(SInt32 code, SInt32 maxPageCount, CFStringRef duplicates, S
     default:
         return;
     }
-    *message = CreateMessage(key, arguments);
+    *message = PDECoreCreateMessage(CFSTR(kPageNumStringsTable), key, arguments);
 }
 
 /*
@@ -520,70 +514,6 @@ static PageNumList CreateListFromRanges(const std::vector<PageRange> &ranges)
         CFRelease(item);
     }
     return list;
-}
-
-/*
- * CreateMessage() - the localized text of key in the strings table "Core" (the key itself
- * when the table lacks it) with each conversion ("%d", "%@", "%s", "%ld", also "%1$d" and the
- * like) replaced by the argument it names, and "%%" by "%". The localized text is never used
- * as a printf format. Returns a new string, NULL when it cannot be made.
- */
-static CFStringRef CreateMessage(CFStringRef key, const std::vector<std::string> &arguments)
-{
-    CFBundleRef bundle = PDECoreGetBundle();
-    CFStringRef localized = bundle != NULL
-                                ? CFBundleCopyLocalizedString(bundle, key, key, CFSTR(kPageNumStringsTable))
-                                : (CFStringRef)CFRetain(key);
-    if (localized == NULL)
-        return NULL;
-
-    std::string format;
-    CFIndex length = CFStringGetLength(localized);
-    CFIndex needed = 0;
-    CFStringGetBytes(localized, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, NULL, 0, &needed);
-    format.resize((size_t)needed);
-    CFStringGetBytes(localized, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, (UInt8 *)format.data(),
-                     needed, &needed);
-    format.resize((size_t)needed);
-    CFRelease(localized);
-
-    std::string result;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); i++) {
-        if (format[i] != '%') {
-            result += format[i];
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            result += '%';
-            i++;
-            continue;
-        }
-        size_t j = i + 1;
-        size_t position = 0;
-        size_t digitsEnd = j;
-        while (digitsEnd < format.size() && format[digitsEnd] >= '0' && format[digitsEnd] <= '9')
-            digitsEnd++;
-        if (digitsEnd > j && digitsEnd - j <= kPageNumMaxArgumentDigits && digitsEnd < format.size() &&
-            format[digitsEnd] == '$') {
-            for (size_t k = j; k < digitsEnd; k++)
-                position = position * 10 + (size_t)(format[k] - '0');
-            j = digitsEnd + 1;
-        }
-        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == '-' || format[j] == '+' ||
-                                     format[j] == ' ' || format[j] == '#' || (format[j] >= '0' && format[j] <= '9')))
-            j++;
-        if (j < format.size() && strchr("@diuxXs", format[j]) != NULL) {
-            size_t index = position > 0 ? position - 1 : next++;
-            if (index < arguments.size())
-                result += arguments[index];
-            i = j;
-        } else {
-            result += '%';
-        }
-    }
-    return CFStringCreateWithBytes(kCFAllocatorDefault, (const UInt8 *)result.data(), (CFIndex)result.size(),
-                                   kCFStringEncodingUTF8, false);
 }
 
 /*

@@ -4,6 +4,7 @@
  * over these tables.
  */
 #include "FinishingFamilies.h"
+#include "PDECoreDetail.h"
 #include "FinishingPlugin.h"
 
 #define kFinishingRows(table) ((SInt32)(sizeof(table) / sizeof((table)[0])))
@@ -50,7 +51,7 @@ const UIGroupEntry kFinishingUIGroups[] = {
      offsetof(FinishingPluginContext, printPositionDialog), kFinishingRows(kFinishingPrintPositionItems), kFinishingPrintPositionItems},
 };
 
-/* The detail view joins the EmbedDetail and FinalizeDetail hooks when it is built. */
+/* The detail view and detail set states are made at embedding and freed with the context. */
 const CorePluginDescription kFinishingPluginDescription = {
     "Finishing",
     kFinishingNibName,
@@ -61,7 +62,7 @@ const CorePluginDescription kFinishingPluginDescription = {
     kFinishingUIGroups,
     kFinishingRows(kFinishingUIGroups),
     kCorePluginUpdateAfterOpen | kCorePluginEmbedDetailInfo | kCorePluginLoadSaveDialogs,
-    {NULL, NULL, NULL, NULL, NULL, NULL, NULL},
+    {NULL, NULL, FinishingDetailEmbed, FinishingDetailFinalize, NULL, NULL, NULL},
 };
 
 /*

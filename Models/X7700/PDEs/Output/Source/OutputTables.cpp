@@ -4,6 +4,7 @@
  * lookups over these tables.
  */
 #include "OutputFamilies.h"
+#include "PDECoreDetail.h"
 #include "OutputPlugin.h"
 
 #define kOutputRows(table) ((SInt32)(sizeof(table) / sizeof((table)[0])))
@@ -109,7 +110,7 @@ const CorePluginDescription kOutputPluginDescription = {
     kOutputUIGroups,
     kOutputRows(kOutputUIGroups),
     kCorePluginEmbedDetailInfo | kCorePluginLoadSaveDialogs,
-    {NULL, NULL, NULL, NULL, NULL, NULL, NULL},
+    {NULL, NULL, OutputDetailEmbed, OutputDetailFinalize, NULL, NULL, NULL},
 };
 
 /*
