@@ -18,7 +18,7 @@
 #include "PDECore.h"
 #include "PDECoreAlert.h"
 #include "PDECoreWait.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 inline std::string UTF8(CFStringRef string)
 {

@@ -13,7 +13,7 @@
 #include "PDECorePageNum.h"
 #include "PDECorePlugin.h"
 #include "PDECustomTicket.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 #include <cstddef>
 #include <string>

@@ -8,7 +8,7 @@
 #include <Carbon/Carbon.h>
 #include <gtest/gtest.h>
 
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 #include "PDECoreConditions.h"
 #include "PDECoreContext.h"
 #include "PDECustomTicket.h"

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../core_cstfile/CstBuilders.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 #include "PDECoreCST.h"
 #include "PDECoreCSTFile.h"
 #include "PDECoreContext.h"

@@ -6,7 +6,7 @@
 #include <Carbon/Carbon.h>
 #include <gtest/gtest.h>
 
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 #include "CstBuilders.h"
 #include "PDECoreCSTFile.h"
 #include "PDECoreContext.h"

@@ -20,7 +20,7 @@
 #include "PDECoreDetail.h"
 #include "PDECoreSkeleton.h"
 #include "PDECustomTicket.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 /* One test dialog family: its title (none when NULL), its summary lines (label, value) and
  * what opening it does. Opening accepts the dialog without showing it. */

@@ -14,7 +14,7 @@
 
 #include "PDECore.h"
 #include "PDECoreDialog.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 namespace {
 

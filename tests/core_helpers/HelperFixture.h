@@ -18,7 +18,7 @@
 #include "PDECoreIcon.h"
 #include "PDECoreImage.h"
 #include "PDECoreWindowUtil.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 inline std::string UTF8(CFStringRef string)
 {

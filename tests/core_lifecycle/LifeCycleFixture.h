@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 #include "PDECore.h"
 #include "PDECoreDeviceInfoHooks.h"
 #include "PDECoreEvents.h"

@@ -16,7 +16,7 @@
 #include "PDECorePlugin.h"
 #include "PDECoreWindowUtil.h"
 #include "SnmpAgent.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

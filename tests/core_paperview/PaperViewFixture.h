@@ -13,7 +13,7 @@
 #include "PDECorePaperView.h"
 #include "PDECorePaths.h"
 #include "PDECustomTicket.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

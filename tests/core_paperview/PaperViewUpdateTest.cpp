@@ -189,9 +189,23 @@ TEST_F(PreviewInWindow, SameSettingsTwiceDecodeAndRedrawNothing)
 
     ASSERT_EQ(noErr, PaperViewUpdate(&state_));
     EXPECT_EQ(1, draws.count);
+    /* The images are held here, so that a layer decoded again cannot get the address of the
+     * image it replaces. */
     CGImageRef images[kPaperViewLayerCount];
-    for (int i = 0; i < kPaperViewLayerCount; i++)
+    for (int i = 0; i < kPaperViewLayerCount; i++) {
         images[i] = state_.layerImages[i];
+        if (images[i] != nullptr)
+            CFRetain(images[i]);
+    }
+    struct ImagesHeld {
+        CGImageRef *images;
+        ~ImagesHeld()
+        {
+            for (int i = 0; i < kPaperViewLayerCount; i++)
+                if (images[i] != nullptr)
+                    CFRelease(images[i]);
+        }
+    } held{images};
     ASSERT_NE(nullptr, images[0]);
     ASSERT_NE(nullptr, images[2]);
 

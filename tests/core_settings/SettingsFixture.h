@@ -11,7 +11,7 @@
 #include "PDECoreContext.h"
 #include "PDECustomPPD.h"
 #include "PDECustomTicket.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 #include <string>
 

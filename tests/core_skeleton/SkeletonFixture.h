@@ -15,7 +15,7 @@
 
 #include "PDECore.h"
 #include "PDECoreSkeleton.h"
-#include "../core_prefs/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 /* What the sample's pane and dialogs were asked to do, in order ("pane.save 1", "B1MP.load 2"). */
 extern std::vector<std::string> gSkeletonCalls;

@@ -185,8 +185,8 @@ CFStringRef DeviceViewGetInstallableOptionValueArgument(CFStringRef keyword, PMP
 
 /*
  * DeviceViewCopyValueArgument() - the installable-option value of key, else the model
- * dictionary's string for key. A new string the caller releases (unlike the original
- * borrowed result, so that both sources are released alike), or NULL.
+ * dictionary's string for key. A new string the caller releases (retained also when it comes
+ * from the model dictionary, so that both sources are released alike), or NULL.
  */
 CFStringRef DeviceViewCopyValueArgument(CFStringRef key, PMPrintSession session);
 
