@@ -391,7 +391,10 @@ static OSStatus ReadRecord(CFDictionaryRef entry, const char *keyword, MibOidRec
     MibOidRecord *record = (MibOidRecord *)calloc(1, sizeof(MibOidRecord));
     if (record == NULL)
         return memFullErr;
-    strncpy(record->keyword, keyword, sizeof record->keyword - 1);
+    /* Keywords longer than the record's field are cut; the calloc above keeps the NUL. */
+    size_t length = strnlen(keyword, sizeof record->keyword - 1);
+    memcpy(record->keyword, keyword, length);
+    record->keyword[length] = '\0';
     record->enable = GetBooleanFromDictionary(entry, kMibEnableKey);
     *outRecord = record;
     if (!record->enable)
