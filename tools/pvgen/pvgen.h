@@ -22,9 +22,11 @@ constexpr int kLayerSize = 200;
 constexpr int kIconSmall = 32;
 constexpr int kIconLarge = 64;
 
-/* Where the two kinds of files go below the output folder. */
+/* Where the kinds of files go below the output folder: layers, status icons, and the
+ * driver's own icons (the constraint hint sign) directly in its Icons folder. */
 inline const char *const kLayerFolder = "Pict/pv_tif";
 inline const char *const kIconFolder = "Icons/pv";
+inline const char *const kDriverIconFolder = "Icons";
 
 enum class LayerKind { Background, Base, Booklet, Print, Poster, BorderPages, BorderGrid, Duplex, Bind, Punch, Staple };
 
@@ -42,9 +44,15 @@ struct LayerSpec {
     bool mono = false;
 };
 
-/* One status icon: a coloured tile with a short label; off icons are greyed and struck out. */
+/* What an icon shows: a status tile, or the hint sign (a round "i") of the constraint hints. */
+enum class IconKind { Status, Hint };
+
+/* One icon: a status icon is a coloured tile with a short label (off icons are greyed and
+ * struck out); a hint icon is the hint sign in its colour. */
 struct IconSpec {
-    std::string path; /* below kIconFolder, without ".icns" */
+    std::string path; /* below folder, without ".icns" */
+    std::string folder = kIconFolder;
+    IconKind kind = IconKind::Status;
     std::string label;
     double red = 0.3, green = 0.4, blue = 0.6;
     bool off = false;

@@ -248,6 +248,11 @@ std::vector<IconSpec> IconCatalogue()
               {"CP2_Stamp", "Stamp", false},
               {"CP_off", "CP", true},
               {"CP2_Off", "CP2", true}});
+
+    /* The hint sign of the constraint hints, directly in the driver's Icons folder. */
+    AddIcons(out, "", 0.15, 0.45, 0.80, {{"Hint", "i", false}});
+    out.back().folder = kDriverIconFolder;
+    out.back().kind = IconKind::Hint;
     return out;
 }
 

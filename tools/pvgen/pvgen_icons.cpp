@@ -1,6 +1,7 @@
 /*
- * pvgen_icons.cpp - the schematic drawings of the status icons: a rounded tile in the slot's
- * colour with a short label; an "off" icon is greyed and struck through.
+ * pvgen_icons.cpp - the schematic drawings of the icons: a status icon is a rounded tile in the
+ * slot's colour with a short label (an "off" icon greyed and struck through); the hint sign is
+ * a round disc in its colour with a white "i" drawn as a dot over a stem.
  */
 #include "pvgen.h"
 
@@ -36,13 +37,41 @@ std::vector<std::string> Lines(const std::string &label)
     return lines;
 }
 
+/*
+ * PaintHintSign() - the hint sign on a transparent size x size canvas: a disc with a darker
+ * rim, a dot and a stem with a foot in white, drawn as shapes so no font is needed.
+ */
+void PaintHintSign(cairo_t *cr, const IconSpec &spec, int size)
+{
+    double s = size;
+    cairo_arc(cr, s / 2, s / 2, s * 0.45, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, spec.red, spec.green, spec.blue);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, spec.red * 0.6, spec.green * 0.6, spec.blue * 0.6);
+    cairo_set_line_width(cr, std::max(1.0, s / 24));
+    cairo_stroke(cr);
+
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_arc(cr, s / 2, s * 0.28, s * 0.075, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_rectangle(cr, s * 0.43, s * 0.41, s * 0.14, s * 0.33);
+    cairo_fill(cr);
+    cairo_rectangle(cr, s * 0.36, s * 0.70, s * 0.28, s * 0.07);
+    cairo_fill(cr);
+}
+
 } /* namespace */
 
 /*
- * PaintIcon() - draws the icon on a transparent size x size canvas.
+ * PaintIcon() - draws the icon on a transparent size x size canvas: the hint sign for a hint
+ * icon, else the status tile.
  */
 void PaintIcon(cairo_t *cr, const IconSpec &spec, int size)
 {
+    if (spec.kind == IconKind::Hint) {
+        PaintHintSign(cr, spec, size);
+        return;
+    }
     double s = size;
     double r = spec.off ? 0.55 : spec.red;
     double g = spec.off ? 0.55 : spec.green;

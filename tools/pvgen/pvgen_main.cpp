@@ -1,7 +1,8 @@
 /*
  * pvgen_main.cpp - the command line of the generator.
  *
- *   pvgen OUTDIR    writes OUTDIR/Pict/pv_tif/... (layers) and OUTDIR/Icons/pv/... (icons)
+ *   pvgen OUTDIR    writes OUTDIR/Pict/pv_tif/... (layers), OUTDIR/Icons/pv/... (status icons)
+ *                   and OUTDIR/Icons/Hint.icns (the hint sign)
  *   pvgen --list    prints the relative path of every file it would write, one a line
  *
  * OUTDIR is the driver folder (the one holding Plist/). Exit status 0 on success, 1 when a file
@@ -16,8 +17,8 @@
 namespace {
 
 const char kUsage[] = "usage: pvgen OUTDIR | pvgen --list\n"
-                      "Writes the paper preview's layer pictures (Pict/pv_tif/) and status icons\n"
-                      "(Icons/pv/) below the driver folder OUTDIR.\n";
+                      "Writes the paper preview's layer pictures (Pict/pv_tif/), status icons\n"
+                      "(Icons/pv/) and the hint sign (Icons/Hint.icns) below the driver folder OUTDIR.\n";
 
 /* A cleared ARGB32 canvas; NULL when cairo cannot make one. */
 cairo_surface_t *Canvas(int size)
@@ -60,7 +61,7 @@ bool WriteIcon(const std::string &outdir, const pvgen::IconSpec &spec)
         pictures.push_back(surface);
     }
     if (ok)
-        ok = pvgen::WriteIcns(outdir + "/" + pvgen::kIconFolder + "/" + spec.path + ".icns", pictures);
+        ok = pvgen::WriteIcns(outdir + "/" + spec.folder + "/" + spec.path + ".icns", pictures);
     for (cairo_surface_t *surface : pictures)
         cairo_surface_destroy(surface);
     return ok;
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
         for (const pvgen::LayerSpec &spec : pvgen::LayerCatalogue())
             printf("%s/%s.tif\n", pvgen::kLayerFolder, spec.path.c_str());
         for (const pvgen::IconSpec &spec : pvgen::IconCatalogue())
-            printf("%s/%s.icns\n", pvgen::kIconFolder, spec.path.c_str());
+            printf("%s/%s.icns\n", spec.folder.c_str(), spec.path.c_str());
         return 0;
     }
     if (argv[1][0] == '-') {

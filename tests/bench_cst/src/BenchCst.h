@@ -86,6 +86,9 @@ public:
     void Apply(const BenchChange &change);
     /* The (option, choice) menu items of the option popups that are disabled. */
     BenchPairs DisabledItems() const;
+    /* Boxes and list items the rules have disabled, and whether the hint text is shown. */
+    int RuleEffects() const;
+    bool HintShown() const;
     /* Rules in the context's rule store and constraints in the pane's subset. */
     int StoredRules() const;
     int SubsetCount() const { return subsetCount_; }

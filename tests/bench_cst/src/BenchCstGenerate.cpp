@@ -31,7 +31,9 @@ std::string BenchOptionName(int o)
 /* BenchChoiceName() - "C%d". */
 std::string BenchChoiceName(int c)
 {
-    return "C" + std::to_string(c);
+    char name[16];
+    snprintf(name, sizeof name, "C%d", c);
+    return name;
 }
 
 /* BenchBoxName() - "BenchBox%02d". */

@@ -23,6 +23,7 @@
 enum { kPopupBase = 1, kLabelBase = 1001, kBoxBase = 2001, kListBase = 3001 };
 
 static CFStringRef MakeString(const std::string &text);
+static ControlRef MakePopup(WindowRef window, const Rect *place, int items);
 
 /*
  * BenchPane::Open() - the session on /etc/cups/ppd/<queue>.ppd of the platform root, the
@@ -80,15 +81,15 @@ bool BenchPane::Open(const std::string &queue, const std::string &bundlePath)
         std::string name = BenchOptionName(o);
         Rect label = {(SInt16)(o * 20), 0, (SInt16)(o * 20 + 18), 100};
         Rect place = {(SInt16)(o * 20), 110, (SInt16)(o * 20 + 18), 300};
-        ControlRef text = NULL, popup = NULL;
+        ControlRef text = NULL;
         CFStringRef title = MakeString(name);
         CreateStaticTextControl(window_, &label, title, NULL, &text);
-        CreatePopupButtonControl(window_, &place, NULL, 0, false, 0, 0, 0, &popup);
+        ControlRef popup = MakePopup(window_, &place, 0);
         ControlID textID = {signature_, kLabelBase + o}, popupID = {signature_, kPopupBase + o};
         SetControlID(text, &textID);
         SetControlID(popup, &popupID);
         PPDUIOption *record = CreatePPDUIOption(ppd, name.c_str());
-        if (record == NULL ||
+        if (popup == NULL || record == NULL ||
             PDECustomSetPPDItemsForControlArgument(title, kPDEControlKindPopupButton, popup, record, session_) != noErr) {
             fprintf(stderr, "bench_cst: option %s could not be shown\n", name.c_str());
             CFRelease(title);
@@ -119,18 +120,7 @@ bool BenchPane::Open(const std::string &queue, const std::string &bundlePath)
     }
     for (int l = 0; l < kBenchLists; l++) {
         Rect place = {(SInt16)(l * 20), 600, (SInt16)(l * 20 + 18), 700};
-        ControlRef popup = NULL;
-        CreatePopupButtonControl(window_, &place, NULL, 0, false, 0, 0, 0, &popup);
-        MenuRef menu = NULL;
-        CreateNewMenu(0, 0, &menu);
-        for (int i = 0; i < kBenchListItems; i++) {
-            CFStringRef item = MakeString("Item " + std::to_string(i + 1));
-            AppendMenuItemTextWithCFString(menu, item, 0, 0, NULL);
-            CFRelease(item);
-        }
-        SetControlPopupMenuHandle(popup, menu);
-        ReleaseMenu(menu);
-        SetControl32BitValue(popup, 1);
+        ControlRef popup = MakePopup(window_, &place, kBenchListItems);
         ControlID id = {signature_, kListBase + l};
         SetControlID(popup, &id);
         table_.push_back({(UInt32)(kListBase + l), -1, kPDEControlKindPopupButton, NULL, -1, NULL});
@@ -237,6 +227,26 @@ BenchPairs BenchPane::DisabledItems() const
     return pairs;
 }
 
+/* BenchPane::RuleEffects() - disabled boxes plus disabled items of the list popups. */
+int BenchPane::RuleEffects() const
+{
+    int count = 0;
+    for (int b = 0; b < kBenchBoxes; b++)
+        count += IsControlEnabled(Find((UInt32)(kBoxBase + b))) ? 0 : 1;
+    for (int l = 0; l < kBenchLists; l++) {
+        MenuRef menu = GetControlPopupMenuHandle(Find((UInt32)(kListBase + l)));
+        for (int i = 1; menu != NULL && i <= kBenchListItems; i++)
+            count += IsMenuItemEnabled(menu, (MenuItemIndex)i) ? 0 : 1;
+    }
+    return count;
+}
+
+/* BenchPane::HintShown() - whether the frame's hint text is visible. */
+bool BenchPane::HintShown() const
+{
+    return context_ != NULL && context_->frame.hintText != NULL && IsControlVisible(context_->frame.hintText);
+}
+
 /* BenchPane::StoredRules() - the rules of the context's store before its end rule. */
 int BenchPane::StoredRules() const
 {
@@ -258,4 +268,24 @@ ControlRef BenchPane::Find(UInt32 id) const
 static CFStringRef MakeString(const std::string &text)
 {
     return CFStringCreateWithCString(NULL, text.c_str(), kCFStringEncodingUTF8);
+}
+
+/* A popup of the window with a menu of its own holding items "Item 1".."Item n" (none: an
+ * empty menu to be filled), value 1; NULL when the control cannot be made. */
+static ControlRef MakePopup(WindowRef window, const Rect *place, int items)
+{
+    ControlRef popup = NULL;
+    MenuRef menu = NULL;
+    if (CreatePopupButtonControl(window, place, NULL, 0, false, 0, 0, 0, &popup) != noErr ||
+        CreateNewMenu(0, 0, &menu) != noErr)
+        return popup;
+    for (int i = 0; i < items; i++) {
+        CFStringRef item = MakeString("Item " + std::to_string(i + 1));
+        AppendMenuItemTextWithCFString(menu, item, 0, 0, NULL);
+        CFRelease(item);
+    }
+    SetControlPopupMenuHandle(popup, menu);
+    ReleaseMenu(menu);
+    SetControl32BitValue(popup, 1);
+    return popup;
 }
