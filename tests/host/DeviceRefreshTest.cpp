@@ -54,7 +54,15 @@ std::string RowOf(const std::vector<std::string> &rows, const std::string &optio
     return "";
 }
 
-class DeviceRefreshTest : public HostTest {
+/* One refresh: the script, the agent's two values and the row lines expected after it. */
+struct RefreshCase {
+    const char *name;
+    const char *script;
+    const char *finisher, *trays; /* the agent's values */
+    const char *finisherRow, *traysRow;
+};
+
+class DeviceRefreshTest : public HostTest, public ::testing::WithParamInterface<RefreshCase> {
 protected:
     void SetUp() override
     {
@@ -63,49 +71,44 @@ protected:
     }
 };
 
-TEST_F(DeviceRefreshTest, RefreshMarksTheOptionsThatDifferFromThePrinter)
+/* The queue's PPD sets Finisher None and PaperTrays Two; the rules read FS1 from bit 4 of the
+ * finisher object and Four only from the text "4 trays". */
+TEST_P(DeviceRefreshTest, MarksTheOptionsThatDifferFromThePrinter)
 {
-    /* The queue's PPD sets Finisher None and PaperTrays Two; the rules read FS1 from bit 4
-     * of the finisher object and Four only from the text "4 trays". */
-    const struct {
-        const char *name;
-        const char *script;
-        const char *finisher, *trays;          /* the agent's values */
-        const char *finisherRow, *traysRow;    /* the expected row lines */
-    } cases[] = {
-        {"finisher installed, two trays", kRefreshScript, "4", "2 trays",
-         "  row 1 ! \"Finisher\" \"Finisher FS1\"", "  row 2 - \"Paper Trays\" \"2 Trays\""},
-        {"list looked at before the refresh", kLookThenRefreshScript, "4", "2 trays",
-         "  row 1 ! \"Finisher\" \"Finisher FS1\"", "  row 2 - \"Paper Trays\" \"2 Trays\""},
-        {"no finisher, four trays", kRefreshScript, "0", "4 trays", "  row 1 - \"Finisher\" \"Not Installed\"",
-         "  row 2 ! \"Paper Trays\" \"4 Trays\""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        SnmpAgent agent;
-        agent.SetCommunity(kSnmpAgentDefaultCommunity);
-        ASSERT_TRUE(agent.SetPassValue(kFinisherOID, "integer", c.finisher));
-        ASSERT_TRUE(agent.SetPassValue(kTraysOID, "string", c.trays));
-        ASSERT_TRUE(agent.Start()) << agent.LastError();
+    const RefreshCase &c = GetParam();
+    SnmpAgent agent;
+    agent.SetCommunity(kSnmpAgentDefaultCommunity);
+    ASSERT_TRUE(agent.SetPassValue(kFinisherOID, "integer", c.finisher));
+    ASSERT_TRUE(agent.SetPassValue(kTraysOID, "string", c.trays));
+    ASSERT_TRUE(agent.Start()) << agent.LastError();
 
-        HostOptions options = DemoOptions();
-        options.root = CopyStagedRoot();
-        fs::copy_file(options.root + "/Library/Printers/Orvane/X7700/Icons/Hint.icns", options.root + "/Library/Printers/Orvane/X7700/Icons/Warning.icns"); // TEMP
-        options.deviceURI = agent.DeviceURI("X7700");
-        HostRun run = Run(options, c.script);
-        agent.Stop();
+    HostOptions options = DemoOptions();
+    options.root = CopyStagedRoot();
+    fs::copy_file(options.root + "/Library/Printers/Orvane/X7700/Icons/Hint.icns", options.root + "/Library/Printers/Orvane/X7700/Icons/Warning.icns"); // TEMP
+    options.deviceURI = agent.DeviceURI("X7700");
+    HostRun run = Run(options, c.script);
+    agent.Stop();
 
-        ASSERT_TRUE(run.opened) << run.err;
-        EXPECT_TRUE(run.ok) << run.err;
-        std::vector<std::string> rows = OptionRows(run);
-        ASSERT_EQ(rows.size(), 2u) << run.out;
-        EXPECT_EQ(RowOf(rows, "Finisher"), c.finisherRow) << run.out << run.err;
-        EXPECT_EQ(RowOf(rows, "Paper Trays"), c.traysRow) << run.out;
-    }
+    ASSERT_TRUE(run.opened) << run.err;
+    EXPECT_TRUE(run.ok) << run.err;
+    std::vector<std::string> rows = OptionRows(run);
+    ASSERT_EQ(rows.size(), 2u) << run.out;
+    EXPECT_EQ(RowOf(rows, "Finisher"), c.finisherRow) << run.out << run.err;
+    EXPECT_EQ(RowOf(rows, "Paper Trays"), c.traysRow) << run.out;
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceRefreshTest,
+    ::testing::Values(RefreshCase{"FinisherInstalledTwoTrays", kRefreshScript, "4", "2 trays",
+                                  "  row 1 ! \"Finisher\" \"Finisher FS1\"", "  row 2 - \"Paper Trays\" \"2 Trays\""},
+                      RefreshCase{"ListLookedAtBeforeTheRefresh", kLookThenRefreshScript, "4", "2 trays",
+                                  "  row 1 ! \"Finisher\" \"Finisher FS1\"", "  row 2 - \"Paper Trays\" \"2 Trays\""},
+                      RefreshCase{"NoFinisherFourTrays", kRefreshScript, "0", "4 trays",
+                                  "  row 1 - \"Finisher\" \"Not Installed\"", "  row 2 ! \"Paper Trays\" \"4 Trays\""}),
+    [](const ::testing::TestParamInfo<RefreshCase> &info) { return std::string(info.param.name); });
+
 /* A browser's rows are printed only for data browsers. */
-TEST_F(DeviceRefreshTest, OtherControlsHaveNoRows)
+TEST_F(HostTest, OnlyDataBrowsersHaveRowLines)
 {
     HostRun run = Run(DemoOptions(), "click QVCo 1101\nshow window\n");
     ASSERT_TRUE(run.opened) << run.err;
