@@ -12,21 +12,13 @@
 #include "PDECoreConditions.h"
 #include "PDECoreContext.h"
 #include "PDECustomTicket.h"
+#include "SessionFixture.h"
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 inline const std::string kConditionsPPD = std::string(PDE_TEST_SOURCE_DIR) + "/core_conditions/conditions.ppd";
-
-/* The UTF-8 text of a string, "<null>" for NULL. */
-inline std::string Text(CFStringRef s)
-{
-    if (s == NULL)
-        return "<null>";
-    char buffer[1024];
-    return CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8) ? buffer : "<unconvertible>";
-}
 
 /* Owned objects of a test, released at its end. */
 class Pool {
@@ -135,23 +127,13 @@ class ConditionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(noErr, PlatformPrintSessionCreate("X7700", kConditionsPPD.c_str(), NULL, &session_));
-        context_ = PDECoreCreateContext(CFSTR("Output"), NULL);
-        ASSERT_NE(nullptr, context_);
-        context_->session = session_;
-        context_->jobTicketKey = CFSTR("X7700");
-        context_->printerID = Str("X7700");
+        ASSERT_TRUE(sessionFixture_.Open("X7700", kConditionsPPD.c_str()));
         ASSERT_EQ(noErr, GetPPDReference(session_, &ppd_));
         model_ = PDECoreGetModelDictionary(session_);
         ASSERT_NE(nullptr, model_);
     }
 
-    void TearDown() override
-    {
-        if (session_ != NULL)
-            PDECoreReleaseContextArgument(session_);
-        PlatformPrintSessionRelease(session_);
-    }
+    void TearDown() override { sessionFixture_.Close(); }
 
     void Store(const char *key, CFTypeRef value)
     {
@@ -160,28 +142,9 @@ protected:
         CFRelease(k);
     }
 
-    PMTicketRef Ticket(CFStringRef name)
-    {
-        PMTicketRef t = 0;
-        EXPECT_EQ(noErr, GetTicket(session_, name, &t));
-        return t;
-    }
-    PMTicketRef PrintSettings() { return Ticket(kPDECorePrintSettingsTicketName); }
-    PMTicketRef PageFormat() { return Ticket(kPDECorePageFormatTicketName); }
-
-    /* The paper-info ticket nested in a ticket, made when missing. */
-    PMTicketRef PaperInfo(PMTicketRef ticket)
-    {
-        PMTicketRef nested = 0;
-        if (PMTicketGetTicket(ticket, CFSTR("com.apple.print.PaperInfoTicket"), kPMTopLevel, &nested) == noErr)
-            return nested;
-        PMTicketRef fresh = 0;
-        PMTicketCreate(NULL, CFSTR("com.apple.print.PaperInfoTicket"), &fresh);
-        PMTicketSetTicket(ticket, fresh, kPMTopLevel);
-        PMTicketRelease(fresh);
-        PMTicketGetTicket(ticket, CFSTR("com.apple.print.PaperInfoTicket"), kPMTopLevel, &nested);
-        return nested;
-    }
+    /* The session's print-settings and page-format tickets. */
+    PMTicketRef PrintSettings() { return sessionFixture_.PrintSettings(); }
+    PMTicketRef PageFormat() { return sessionFixture_.PageFormat(); }
 
     /* The page format's paper: its name and a paper rectangle of width x length points. */
     void SetPaper(const char *name, double width, double length)
@@ -204,8 +167,9 @@ protected:
     }
 
     ScratchRoot root_;
-    PMPrintSession session_ = NULL;
-    PDECoreContext *context_ = NULL;
+    SessionFixture sessionFixture_;
+    PMPrintSession &session_ = sessionFixture_.session;
+    PDECoreContext *&context_ = sessionFixture_.context;
     ppd_file_t *ppd_ = NULL;
     CFMutableDictionaryRef model_ = NULL;
     Pool pool_;

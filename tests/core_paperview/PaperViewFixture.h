@@ -13,7 +13,9 @@
 #include "PDECorePaperView.h"
 #include "PDECorePaths.h"
 #include "PDECustomTicket.h"
+#include "ScopedEnv.h"
 #include "ScratchRoot.h"
+#include "SessionFixture.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,42 +27,6 @@ extern char **environ;
 
 inline const std::string kPaperViewPPD = std::string(PDE_TEST_SOURCE_DIR) + "/core_paperview/paperview.ppd";
 inline const std::string kPvgen = std::string(PDE_BINARY_DIR) + "/tools/pvgen/pvgen";
-
-/* The UTF-8 text of a string, "<null>" for NULL. */
-inline std::string Text(CFStringRef s)
-{
-    if (s == NULL)
-        return "<null>";
-    char buffer[2048];
-    return CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8) ? buffer : "<unconvertible>";
-}
-
-/* Sets an environment variable for one scope and puts the old value back. */
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::string &value) : name_(name)
-    {
-        const char *old = getenv(name);
-        hadOld_ = old != NULL;
-        if (old)
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (hadOld_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 /* A state without window or session whose snapshot has the initial values. */
 struct SnapshotState {
@@ -122,12 +88,7 @@ class PaperViewSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(noErr, PlatformPrintSessionCreate("X7700", kPaperViewPPD.c_str(), NULL, &session_));
-        context_ = PDECoreCreateContext(CFSTR("Output"), NULL);
-        ASSERT_NE(nullptr, context_);
-        context_->session = session_;
-        context_->jobTicketKey = CFSTR("X7700");
-        context_->printerID = CFStringCreateWithCString(NULL, "X7700", kCFStringEncodingUTF8);
+        ASSERT_TRUE(sessionFixture_.Open("X7700", kPaperViewPPD.c_str()));
         context_->initialized = true;
         model_ = PDECoreGetModelDictionary(session_);
         ASSERT_NE(nullptr, model_);
@@ -138,9 +99,7 @@ protected:
         PaperViewFinalize(&state_);
         if (window_ != NULL)
             DisposeWindow(window_);
-        if (session_ != NULL)
-            PDECoreReleaseContextArgument(session_);
-        PlatformPrintSessionRelease(session_);
+        sessionFixture_.Close();
     }
 
     /* The driver folder of the scratch root. */
@@ -206,14 +165,9 @@ protected:
         CFRelease(v);
     }
 
-    PMTicketRef Ticket(CFStringRef name)
-    {
-        PMTicketRef t = 0;
-        EXPECT_EQ(noErr, GetTicket(session_, name, &t));
-        return t;
-    }
-    PMTicketRef PrintSettings() { return Ticket(kPDECorePrintSettingsTicketName); }
-    PMTicketRef PageFormat() { return Ticket(kPDECorePageFormatTicketName); }
+    /* The session's print-settings and page-format tickets. */
+    PMTicketRef PrintSettings() { return sessionFixture_.PrintSettings(); }
+    PMTicketRef PageFormat() { return sessionFixture_.PageFormat(); }
 
     void SetCopies(SInt32 copies)
     {
@@ -248,8 +202,9 @@ protected:
     }
 
     ScratchRoot root_;
-    PMPrintSession session_ = NULL;
-    PDECoreContext *context_ = NULL;
+    SessionFixture sessionFixture_;
+    PMPrintSession &session_ = sessionFixture_.session;
+    PDECoreContext *&context_ = sessionFixture_.context;
     CFMutableDictionaryRef model_ = NULL;
     WindowRef window_ = NULL;
     ControlRef box_ = NULL;

@@ -134,24 +134,16 @@ class CodeReadersWithoutPPD : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(noErr, PlatformPrintSessionCreate("Nowhere", NULL, NULL, &session_));
-        context_ = PDECoreCreateContext(CFSTR("Output"), NULL);
-        ASSERT_NE(nullptr, context_);
-        context_->session = session_;
-        context_->jobTicketKey = CFSTR("X7700");
-        context_->printerID = MakeString("Nowhere");
+        ASSERT_TRUE(sessionFixture_.Open("Nowhere", NULL));
         ppd_file_t *ppd = (ppd_file_t *)1;
         GetPPDReference(session_, &ppd);
         ASSERT_EQ(nullptr, ppd);
     }
-    void TearDown() override
-    {
-        PDECoreReleaseContextArgument(session_);
-        PlatformPrintSessionRelease(session_);
-    }
+    void TearDown() override { sessionFixture_.Close(); }
     ScratchRoot root_;
-    PMPrintSession session_ = NULL;
-    PDECoreContext *context_ = NULL;
+    SessionFixture sessionFixture_;
+    PMPrintSession &session_ = sessionFixture_.session;
+    PDECoreContext *&context_ = sessionFixture_.context;
 };
 
 TEST_F(CodeReadersWithoutPPD, DefaultsAndStatuses)

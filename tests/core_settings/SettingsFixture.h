@@ -12,19 +12,11 @@
 #include "PDECustomPPD.h"
 #include "PDECustomTicket.h"
 #include "ScratchRoot.h"
+#include "SessionFixture.h"
 
 #include <string>
 
 inline const std::string kSettingsPPD = std::string(PDE_TEST_SOURCE_DIR) + "/core_settings/settings.ppd";
-
-/* The UTF-8 text of a string, "<null>" for NULL. */
-inline std::string Text(CFStringRef s)
-{
-    if (s == NULL)
-        return "<null>";
-    char buffer[1024];
-    return CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8) ? buffer : "<unconvertible>";
-}
 
 /* A string made from UTF-8 text (owned). */
 inline CFStringRef MakeString(const std::string &text)
@@ -36,12 +28,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(noErr, PlatformPrintSessionCreate("X7700", kSettingsPPD.c_str(), NULL, &session_));
-        context_ = PDECoreCreateContext(CFSTR("Output"), NULL);
-        ASSERT_NE(nullptr, context_);
-        context_->session = session_;
-        context_->jobTicketKey = CFSTR("X7700");
-        context_->printerID = MakeString("X7700");
+        ASSERT_TRUE(sessionFixture_.Open("X7700", kSettingsPPD.c_str()));
         ASSERT_EQ(noErr, GetPPDReference(session_, &ppd_));
         ASSERT_NE(nullptr, ppd_);
         model_ = PDECoreGetModelDictionary(session_);
@@ -52,9 +39,7 @@ protected:
     {
         if (window_ != NULL)
             DisposeWindow(window_);
-        if (session_ != NULL)
-            PDECoreReleaseContextArgument(session_);
-        PlatformPrintSessionRelease(session_);
+        sessionFixture_.Close();
     }
 
     /* model dictionary[key] := text. */
@@ -88,15 +73,9 @@ protected:
         return choice != NULL ? choice->choice : "<none>";
     }
 
-    /* The session's ticket of that name. */
-    PMTicketRef Ticket(CFStringRef name)
-    {
-        PMTicketRef t = 0;
-        EXPECT_EQ(noErr, GetTicket(session_, name, &t));
-        return t;
-    }
-    PMTicketRef PrintSettings() { return Ticket(kPDECorePrintSettingsTicketName); }
-    PMTicketRef PageFormat() { return Ticket(kPDECorePageFormatTicketName); }
+    /* The session's print-settings and page-format tickets. */
+    PMTicketRef PrintSettings() { return sessionFixture_.PrintSettings(); }
+    PMTicketRef PageFormat() { return sessionFixture_.PageFormat(); }
 
     /* A window with a check box, a radio group and a popup whose ranges take any test value. */
     void MakeControls()
@@ -125,8 +104,9 @@ protected:
     }
 
     ScratchRoot root_;
-    PMPrintSession session_ = NULL;
-    PDECoreContext *context_ = NULL;
+    SessionFixture sessionFixture_;
+    PMPrintSession &session_ = sessionFixture_.session;
+    PDECoreContext *&context_ = sessionFixture_.context;
     ppd_file_t *ppd_ = NULL;
     CFMutableDictionaryRef model_ = NULL;
     WindowRef window_ = NULL;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "ScopedEnv.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -52,31 +53,6 @@ PMTicketRef SessionTicket(PMPrintSession session, CFStringRef key)
     CFNumberGetValue((CFNumberRef)data, kCFNumberSInt32Type, &handle);
     return (PMTicketRef)handle;
 }
-
-/* Sets an environment variable for one test and puts the old value back. */
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::string &value) : name_(name)
-    {
-        const char *old = getenv(name);
-        hadOld_ = old != NULL;
-        if (old)
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (hadOld_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 TEST(PrintSession, HandsOutTicketsPrinterAndMarkedPPD)
 {

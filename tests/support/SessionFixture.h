@@ -1,7 +1,7 @@
 /*
  * SessionFixture.h - a print session for a queue on a PPD with a core context on it (the
- * model's job-ticket key, the queue as printer identifier), both released together; and the
- * text of a string as the tests compare it.
+ * model's job-ticket key, the queue as printer identifier), both released together, with its
+ * tickets; the paper-info ticket in a ticket, and the text of a string as the tests compare it.
  */
 #ifndef TESTS_SESSION_FIXTURE_H
 #define TESTS_SESSION_FIXTURE_H
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "PDECoreContext.h"
+#include "PDECustomTicket.h"
 
 #include <string>
 
@@ -20,6 +21,20 @@ inline std::string Text(CFStringRef s)
         return "<null>";
     char buffer[2048];
     return CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8) ? buffer : "<unconvertible>";
+}
+
+/* The paper-info ticket nested in a ticket, made when missing. */
+inline PMTicketRef PaperInfo(PMTicketRef ticket)
+{
+    PMTicketRef nested = 0;
+    if (PMTicketGetTicket(ticket, CFSTR("com.apple.print.PaperInfoTicket"), kPMTopLevel, &nested) == noErr)
+        return nested;
+    PMTicketRef fresh = 0;
+    PMTicketCreate(NULL, CFSTR("com.apple.print.PaperInfoTicket"), &fresh);
+    PMTicketSetTicket(ticket, fresh, kPMTopLevel);
+    PMTicketRelease(fresh);
+    PMTicketGetTicket(ticket, CFSTR("com.apple.print.PaperInfoTicket"), kPMTopLevel, &nested);
+    return nested;
 }
 
 /* A session with a context; session and context stay NULL until Open and after Close. */
@@ -58,6 +73,16 @@ public:
         session = NULL;
         context = NULL;
     }
+
+    /* The session's ticket of that name. */
+    PMTicketRef Ticket(CFStringRef name)
+    {
+        PMTicketRef t = 0;
+        EXPECT_EQ(noErr, GetTicket(session, name, &t));
+        return t;
+    }
+    PMTicketRef PrintSettings() { return Ticket(kPDECorePrintSettingsTicketName); }
+    PMTicketRef PageFormat() { return Ticket(kPDECorePageFormatTicketName); }
 
     PMPrintSession session = NULL;
     PDECoreContext *context = NULL;
