@@ -50,7 +50,16 @@ struct ItemData {
     bool boolean = false;
     bool hasValue = false;
     SInt32 value = 0;
-    IconRef icon = nullptr;
+    IconRef icon = nullptr; /* held while the record lives: the owner may release its own */
+
+    ItemData() = default;
+    ItemData(const ItemData &) = delete;
+    ItemData &operator=(const ItemData &) = delete;
+    ~ItemData()
+    {
+        if (icon)
+            ReleaseIconRef(icon);
+    }
 };
 
 DataBrowser *BrowserOf(ControlRef browser, Control **control = nullptr)
@@ -762,6 +771,10 @@ OSStatus SetDataBrowserItemDataIcon(DataBrowserItemDataRef itemData, IconRef the
     ItemData *d = AsItemData(itemData);
     if (!d)
         return paramErr;
+    if (theData)
+        AcquireIconRef(theData);
+    if (d->icon)
+        ReleaseIconRef(d->icon);
     d->icon = theData;
     return noErr;
 }

@@ -45,7 +45,7 @@ struct LayerSpec {
 };
 
 /* What an icon shows: a status tile, or the hint sign (a round "i") of the constraint hints. */
-enum class IconKind { Status, Hint };
+enum class IconKind { Status, Hint, Warning };
 
 /* One icon: a status icon is a coloured tile with a short label (off icons are greyed and
  * struck out); a hint icon is the hint sign in its colour. */

@@ -253,6 +253,12 @@ std::vector<IconSpec> IconCatalogue()
     AddIcons(out, "", 0.15, 0.45, 0.80, {{"Hint", "i", false}});
     out.back().folder = kDriverIconFolder;
     out.back().kind = IconKind::Hint;
+
+    /* The warning sign of the device-information window's options that differ from the
+     * printer, beside it. */
+    AddIcons(out, "", 0.90, 0.55, 0.10, {{"Warning", "!", false}});
+    out.back().folder = kDriverIconFolder;
+    out.back().kind = IconKind::Warning;
     return out;
 }
 

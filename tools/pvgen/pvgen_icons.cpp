@@ -60,6 +60,27 @@ void PaintHintSign(cairo_t *cr, const IconSpec &spec, int size)
     cairo_fill(cr);
 }
 
+/*
+ * PaintWarningSign() - the warning sign on a transparent size x size canvas: a disc with a
+ * darker rim and a white exclamation mark (a stem above a dot), drawn as shapes.
+ */
+void PaintWarningSign(cairo_t *cr, const IconSpec &spec, int size)
+{
+    double s = size;
+    cairo_arc(cr, s / 2, s / 2, s * 0.45, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, spec.red, spec.green, spec.blue);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, spec.red * 0.6, spec.green * 0.6, spec.blue * 0.6);
+    cairo_set_line_width(cr, std::max(1.0, s / 24));
+    cairo_stroke(cr);
+
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, s * 0.43, s * 0.22, s * 0.14, s * 0.38);
+    cairo_fill(cr);
+    cairo_arc(cr, s / 2, s * 0.73, s * 0.075, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
 } /* namespace */
 
 /*
@@ -70,6 +91,10 @@ void PaintIcon(cairo_t *cr, const IconSpec &spec, int size)
 {
     if (spec.kind == IconKind::Hint) {
         PaintHintSign(cr, spec, size);
+        return;
+    }
+    if (spec.kind == IconKind::Warning) {
+        PaintWarningSign(cr, spec, size);
         return;
     }
     double s = size;

@@ -2,7 +2,7 @@
  * pvgen_main.cpp - the command line of the generator.
  *
  *   pvgen OUTDIR    writes OUTDIR/Pict/pv_tif/... (layers), OUTDIR/Icons/pv/... (status icons)
- *                   and OUTDIR/Icons/Hint.icns (the hint sign)
+ *                   and OUTDIR/Icons/Hint.icns and Warning.icns (the hint and warning signs)
  *   pvgen --list    prints the relative path of every file it would write, one a line
  *
  * OUTDIR is the driver folder (the one holding Plist/). Exit status 0 on success, 1 when a file
@@ -18,7 +18,7 @@ namespace {
 
 const char kUsage[] = "usage: pvgen OUTDIR | pvgen --list\n"
                       "Writes the paper preview's layer pictures (Pict/pv_tif/), status icons\n"
-                      "(Icons/pv/) and the hint sign (Icons/Hint.icns) below the driver folder OUTDIR.\n";
+                      "(Icons/pv/) and the hint and warning signs (Icons/Hint.icns, Icons/Warning.icns) below the driver folder OUTDIR.\n";
 
 /* A cleared ARGB32 canvas; NULL when cairo cannot make one. */
 cairo_surface_t *Canvas(int size)

@@ -460,6 +460,9 @@ void DeviceViewBrowserAddItem(ControlRef list)
     for (SInt32 i = 0; i < count; i++)
         items[i] = (DataBrowserItemID)(i + 1);
     AddDataBrowserItems(list, kDataBrowserNoItem, (ItemCount)count, items, kDataBrowserItemNoProperty);
+    /* Draw the list now, as the window shows it: drawing asks each row for its option and
+     * current choice, which a refresh compares with what the printer reports. */
+    Draw1Control(list);
 }
 
 /*
