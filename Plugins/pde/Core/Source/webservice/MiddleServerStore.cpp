@@ -2,9 +2,11 @@
  * MiddleServerStore.cpp - the screen record as the "IntermediateData" dictionary and back,
  * and its place in the administrator preference file.
  *
- * Each record part has a key table (key, field, how it is stored); the readers and writers of
- * the parts walk their tables and add the nested dictionaries and arrays of the part. Every list
- * is bounded by the record's array and by the stored array, whatever "arraySize" says.
+ * Each record part has a layout: a key table (key, field, how it is stored) and the nested
+ * dictionaries it holds (a part, or a list of entries under "arraySize" and an array). One reader
+ * and one writer walk the layouts; the public readers and writers of the parts are those two
+ * applied to a part's layout. Every list is bounded by the record's array and by the stored
+ * array, whatever "arraySize" says.
  */
 #include "MiddleServerStore.h"
 
@@ -30,7 +32,58 @@
 static const UInt32 kUTF8 = kCFStringEncodingUTF8;
 static const UInt32 kASCII = kCFStringEncodingASCII;
 
-/* ---- the key table ------------------------------------------------------------------------ */
+/* ---- the layouts -------------------------------------------------------------------------- */
+
+struct PartLayout;
+struct ListLayout;
+
+/* "controlType" of a nested dictionary kept whatever the part's control type. */
+static const SInt32 kAnyControlType = -1;
+/* "typeOffset" of a part without a control type. */
+static const size_t kNoTypeField = (size_t)-1;
+
+/* One nested dictionary of a part: the part or the list at offset, kept under key. */
+typedef struct ChildLayout {
+    const char *key;
+    size_t offset;
+    SInt32 controlType;      /* kAnyControlType, or the only control type it is kept for */
+    const PartLayout *part;  /* a nested part, or NULL */
+    const ListLayout *list;  /* a nested list, or NULL */
+} ChildLayout;
+
+/* A record part: its keys, its nested dictionaries and where its control type is. */
+typedef struct PartLayout {
+    const PNLDictKey *keys;
+    size_t keyCount;
+    const ChildLayout *children;
+    size_t childCount;
+    size_t typeOffset;          /* a UInt8 kScreenControlType..., or kNoTypeField */
+    size_t childrenBeforeKeys;  /* how many nested dictionaries are written before the keys */
+} PartLayout;
+
+/* A list: "arraySize" and the array arrayKey of its entries, and where the record keeps them. */
+typedef struct ListLayout {
+    const char *arrayKey;
+    SInt32 capacity;
+    size_t countOffset;        /* "ArraySize" */
+    size_t countSize;          /* 1 (UInt8) or 2 (SInt16) */
+    size_t entriesOffset;
+    size_t entrySize;
+    const PartLayout *entry;   /* the entries' part, or NULL for texts (read as ASCII) */
+} ListLayout;
+
+#define PART_KEYS(keys) { keys, COUNT_OF(keys), NULL, 0, kNoTypeField, 0 }
+#define PART_NESTED(keys, children) { keys, COUNT_OF(keys), children, COUNT_OF(children), kNoTypeField, 0 }
+#define PART_KEYS_AFTER(keys, children, before) \
+    { keys, COUNT_OF(keys), children, COUNT_OF(children), kNoTypeField, before }
+#define CHILD_PART(rec, key, member, layout) { key, offsetof(rec, member), kAnyControlType, &layout, NULL }
+#define CHILD_LIST(rec, key, member, layout) { key, offsetof(rec, member), kAnyControlType, NULL, &layout }
+#define CONTROL_PART(type, key, member, layout) { key, offsetof(Control, member), type, &layout, NULL }
+#define LIST_OF(rec, arrayKey, capacity, member, entry)                                           \
+    { arrayKey, capacity, offsetof(rec, ArraySize), sizeof(((rec *)0)->ArraySize), offsetof(rec, member), \
+      sizeof(((rec *)0)->member[0]), entry }
+
+/* ---- the key tables ----------------------------------------------------------------------- */
 
 static const PNLDictKey kControlCommonKeys[] = {
     KEY_NUMBER(Control, "name", Name, kCFNumberSInt8Type),
@@ -113,13 +166,12 @@ static const PNLDictKey kStringSelectionKeys[] = {
     KEY_NUMBER(StringSelectionControl, "max", Max, kCFNumberSInt8Type),
 };
 
-static const PNLDictKey kSearchStringKeys[] = {
-    KEY_TEXT(SearchStringControl, "value", Value, kUTF8),
-    KEY_NUMBER(SearchStringControl, "listType", ListType, kCFNumberSInt8Type),
-    KEY_NUMBER(SearchStringControl, "keyBoardType", KeyBoarType, kCFNumberSInt8Type),
-    KEY_NUMBER(SearchStringControl, "min", Min, kCFNumberSInt8Type),
-    KEY_NUMBER(SearchStringControl, "max", Max, kCFNumberSInt8Type),
-};
+/* A search string is laid out as a string selection: the table and its part serve both. */
+#define SAME_FIELD(member) (offsetof(StringSelectionControl, member) == offsetof(SearchStringControl, member))
+static_assert(sizeof(StringSelectionControl) == sizeof(SearchStringControl) && SAME_FIELD(Value) &&
+                  SAME_FIELD(ListType) && SAME_FIELD(ListButton) && SAME_FIELD(KeyBoarType) && SAME_FIELD(Min) &&
+                  SAME_FIELD(Max),
+              "a search string is laid out as a string selection");
 
 static const PNLDictKey kScreenKeys[] = {
     KEY_TEXT(Screen, "id", Id, kASCII),
@@ -143,18 +195,114 @@ static const PNLDictKey kExtensionSettingKeys[] = {
     KEY_TEXT(ExtensionSetting, "name", Name, kUTF8),
 };
 
+static const PNLDictKey kSettingKeys[] = {
+    KEY_TEXT(MiddleServerSetting, "language", Language, kASCII),
+};
+
+/* ---- the part and list layouts, innermost first ------------------------------------------- */
+
+static const PartLayout kControlCommonPart = PART_KEYS(kControlCommonKeys);
+static const PartLayout kStringControlPart = PART_KEYS(kStringControlKeys);
+static const PartLayout kNumericControlPart = PART_KEYS(kNumericControlKeys);
+static const PartLayout kToggleControlPart = PART_KEYS(kToggleControlKeys);
+static const PartLayout kTextControlPart = PART_KEYS(kTextControlKeys);
+static const PartLayout kTimeZonePart = PART_KEYS(kTimeZoneKeys);
+static const PartLayout kSelectionPart = PART_KEYS(kSelectionKeys);
+static const PartLayout kListButtonPart = PART_KEYS(kListButtonKeys);
+static const PartLayout kLinkButtonPart = PART_KEYS(kLinkButtonKeys);
+static const PartLayout kExtensionSettingPart = PART_KEYS(kExtensionSettingKeys);
+
+static const ListLayout kSelectionList = LIST_OF(SelectionList, "selection", kPNLMaxSelections, Selection,
+                                                 &kSelectionPart);
+static const ListLayout kMultipleValueList = LIST_OF(MultipleValueList, "value", kPNLMaxMultipleValues, Value, NULL);
+static const ListLayout kLinkButtonList = LIST_OF(LinkButtonList, "linkButton", kPNLMaxLinkButtons, LinkButton,
+                                                  &kLinkButtonPart);
+
+static const ChildLayout kDateValueChildren[] = {
+    CHILD_PART(DateAndTimeValue, "timeZone", TimeZone, kTimeZonePart),
+};
+static const PartLayout kDateValuePart = PART_NESTED(kDateValueKeys, kDateValueChildren);
+
+static const ChildLayout kDateControlChildren[] = {
+    CHILD_PART(DateAndTimeControl, "value", Value, kDateValuePart),
+};
+/* The value is written before the keys of the control. */
+static const PartLayout kDateControlPart = PART_KEYS_AFTER(kDateControlKeys, kDateControlChildren, 1);
+
+static const ChildLayout kStaticSelectionChildren[] = {
+    CHILD_LIST(StaticSelectionControl, "selectionList", SelectionList, kSelectionList),
+};
+static const PartLayout kStaticSelectionPart = PART_NESTED(kStaticSelectionKeys, kStaticSelectionChildren);
+
+static const ChildLayout kStaticMultiSelectionChildren[] = {
+    CHILD_LIST(StaticMultipleSelectionControl, "valueList", ValueList, kMultipleValueList),
+    CHILD_LIST(StaticMultipleSelectionControl, "selectionList", SelectionList, kSelectionList),
+};
+/* The value list is written before the keys of the control, the selection list after them. */
+static const PartLayout kStaticMultiSelectionPart = PART_KEYS_AFTER(kStaticMultiSelectionKeys,
+                                                                    kStaticMultiSelectionChildren, 1);
+
+static const ChildLayout kStringSelectionChildren[] = {
+    CHILD_PART(StringSelectionControl, "listButton", ListButton, kListButtonPart),
+};
+static const PartLayout kStringSelectionPart = PART_NESTED(kStringSelectionKeys, kStringSelectionChildren);
+
+/* The part of a control's own type; a multiple selection (type 7) keeps its common fields only. */
+static const ChildLayout kControlChildren[] = {
+    CONTROL_PART(kScreenControlTypeString, "stringControl", StringControl, kStringControlPart),
+    CONTROL_PART(kScreenControlTypeNumeric, "numericControl", NumericControl, kNumericControlPart),
+    CONTROL_PART(kScreenControlTypeToggle, "toggleControl", ToggleControl, kToggleControlPart),
+    CONTROL_PART(kScreenControlTypeDateAndTime, "dateAndTimeControl", DateAndTimeControl, kDateControlPart),
+    CONTROL_PART(kScreenControlTypeText, "textControl", TextControl, kTextControlPart),
+    CONTROL_PART(kScreenControlTypeStaticSelection, "staticSelectionControl", StaticSelectionControl,
+                 kStaticSelectionPart),
+    CONTROL_PART(kScreenControlTypeStringSelection, "stringSelectionControl", StringSelectionControl,
+                 kStringSelectionPart),
+    CONTROL_PART(kScreenControlTypeSearchString, "searchStringControl", SearchStringControl,
+                 kStringSelectionPart),
+};
+static const PartLayout kControlPart = {kControlCommonKeys, COUNT_OF(kControlCommonKeys), kControlChildren,
+                                        COUNT_OF(kControlChildren), offsetof(Control, Type), 0};
+static const ListLayout kControlList = LIST_OF(ControlList, "control", kPNLMaxControls, Control, &kControlPart);
+
+static const ChildLayout kAuthenticationChildren[] = {
+    CHILD_PART(Authentication, "extensionSetting", ExtensionSetting, kExtensionSettingPart),
+};
+static const PartLayout kAuthenticationPart = PART_NESTED(kAuthenticationKeys, kAuthenticationChildren);
+
+static const ChildLayout kScreenChildren[] = {
+    CHILD_LIST(Screen, "linkButtonList", LinkButtonList, kLinkButtonList),
+    CHILD_PART(Screen, "authentication", Authentication, kAuthenticationPart),
+};
+static const PartLayout kScreenPart = PART_NESTED(kScreenKeys, kScreenChildren);
+
+static const ChildLayout kSettingChildren[] = {
+    CHILD_LIST(MiddleServerSetting, "controlList", ControlList, kControlList),
+    CHILD_PART(MiddleServerSetting, "screen", Screen, kScreenPart),
+};
+static const PartLayout kSettingPart = PART_NESTED(kSettingKeys, kSettingChildren);
+
 /* ---- helpers declared ---------------------------------------------------------------------- */
 
+static void ReadPart(CFDictionaryRef dict, const PartLayout *layout, void *record);
+static void WritePart(CFMutableDictionaryRef dict, const PartLayout *layout, const void *record);
+static void ReadList(CFDictionaryRef dict, const ListLayout *layout, void *list);
+static bool WriteList(CFMutableDictionaryRef dict, const ListLayout *layout, const void *list);
+static void WriteChild(CFMutableDictionaryRef dict, const PartLayout *layout, const ChildLayout *child,
+                       const void *record);
+static bool ChildIsKept(const PartLayout *layout, const ChildLayout *child, const void *record);
 static void ReadKeys(CFDictionaryRef dict, const PNLDictKey *keys, size_t count, void *record);
 static void WriteKeys(CFMutableDictionaryRef dict, const PNLDictKey *keys, size_t count, const void *record);
+static void ReadText(CFTypeRef value, void *destination, size_t size, UInt32 encoding);
+static CFStringRef NewText(const char *field, size_t size);
+static SInt32 ReadCount(CFDictionaryRef dict, CFArrayRef array, SInt32 capacity);
+static SInt32 ListCount(const ListLayout *layout, const void *list);
+static void StoreListCount(const ListLayout *layout, void *list, SInt32 count);
 static CFDictionaryRef GetDictionary(CFDictionaryRef dict, const char *key);
 static CFArrayRef GetArray(CFDictionaryRef dict, const char *key);
 static CFMutableDictionaryRef NewDictionary();
 static void SetChild(CFMutableDictionaryRef dict, const char *key, CFTypeRef child);
 static CFStringRef KeyString(const char *key);
-static SInt32 ReadCount(CFDictionaryRef dict, CFArrayRef array, SInt32 capacity);
-static void ReadSelectionList(CFDictionaryRef dict, SelectionList *list);
-static void WriteSelectionList(CFMutableDictionaryRef dict, const SelectionList *list);
 
 /* ---- single values ------------------------------------------------------------------------ */
 
@@ -168,11 +316,7 @@ void stMyGetDictionary(CFDictionaryRef dict, CFStringRef key, void *destination,
     if (value == NULL)
         return;
     if (kind == kPNLDictString) {
-        if (CFGetTypeID(value) != CFStringGetTypeID())
-            return;
-        std::vector<char> text(size, 0);
-        if (CFStringGetCString((CFStringRef)value, text.data(), (CFIndex)size, typeOrEncoding))
-            memcpy(destination, text.data(), size); /* a text that does not fit is not taken */
+        ReadText(value, destination, size, typeOrEncoding);
         return;
     }
     if (kind == kPNLDictNumber) {
@@ -224,23 +368,16 @@ void stMySetDictionary(CFMutableDictionaryRef dict, CFStringRef key, const void 
 
 /* ---- the whole record --------------------------------------------------------------------- */
 
+/* Reads the whole record from a stored "IntermediateData" dictionary. */
 SInt32 MyPNLConvertDataFromDict(CFDictionaryRef dict, MiddleServerSetting *record)
 {
     if (dict == NULL || record == NULL)
         return -1;
-    CFStringRef key = KeyString("language");
-    stMyGetDictionary(dict, key, record->Language, sizeof record->Language, kPNLDictString, kASCII);
-    if (key != NULL)
-        CFRelease(key);
-    CFDictionaryRef list = GetDictionary(dict, "controlList");
-    if (list != NULL)
-        MyGetPNLControlListFromDict(list, &record->ControlList);
-    CFDictionaryRef screen = GetDictionary(dict, "screen");
-    if (screen != NULL)
-        MyGetPNLScreenFromDict(screen, &record->Screen);
+    ReadPart(dict, &kSettingPart, record);
     return 0;
 }
 
+/* Writes the whole record into a new dictionary. */
 SInt32 MyPNLConvertDataToDict(const MiddleServerSetting *record, CFMutableDictionaryRef *dict)
 {
     if (dict != NULL)
@@ -250,444 +387,44 @@ SInt32 MyPNLConvertDataToDict(const MiddleServerSetting *record, CFMutableDictio
     CFMutableDictionaryRef out = NewDictionary();
     if (out == NULL)
         return -1;
-    char language[sizeof record->Language];
-    PNLCopyTextBytes(language, sizeof language, record->Language, strnlen(record->Language, sizeof language));
-    CFStringRef key = KeyString("language");
-    stMySetDictionary(out, key, language, kPNLDictString, kUTF8);
-    if (key != NULL)
-        CFRelease(key);
-
-    CFMutableDictionaryRef list = NewDictionary();
-    if (list != NULL) {
-        MySetPNLControlListToDict(list, &record->ControlList);
-        SetChild(out, "controlList", list);
-    }
-    CFMutableDictionaryRef screen = NewDictionary();
-    if (screen != NULL) {
-        MySetPNLScreenToDict(screen, &record->Screen);
-        SetChild(out, "screen", screen);
-    }
+    WritePart(out, &kSettingPart, record);
     *dict = out;
     return 0;
 }
 
-/* ---- the control list --------------------------------------------------------------------- */
+/* ---- the parts ---------------------------------------------------------------------------- */
 
-void MyGetPNLControlListFromDict(CFDictionaryRef dict, ControlList *list)
-{
-    if (dict == NULL || list == NULL)
-        return;
-    CFArrayRef controls = GetArray(dict, "control");
-    SInt32 count = ReadCount(dict, controls, kPNLMaxControls);
-    list->ArraySize = (SInt16)count;
-    for (SInt32 i = 0; i < count; i++) {
-        CFTypeRef entry = CFArrayGetValueAtIndex(controls, i);
-        if (entry == NULL || CFGetTypeID(entry) != CFDictionaryGetTypeID())
-            continue;
-        CFDictionaryRef item = (CFDictionaryRef)entry;
-        Control *control = &list->Control[i];
-        MyGetPNLControlCommonFromDict(item, control);
-        switch (control->Type) {
-        case kScreenControlTypeString:
-            MyGetPNLControlStringFromDict(GetDictionary(item, "stringControl"), &control->StringControl);
-            break;
-        case kScreenControlTypeNumeric:
-            MyGetPNLControlNumericFromDict(GetDictionary(item, "numericControl"), &control->NumericControl);
-            break;
-        case kScreenControlTypeToggle:
-            MyGetPNLControlToggleFromDict(GetDictionary(item, "toggleControl"), &control->ToggleControl);
-            break;
-        case kScreenControlTypeDateAndTime:
-            MyGetPNLControlDateAndTimeFromDict(GetDictionary(item, "dateAndTimeControl"), &control->DateAndTimeControl);
-            break;
-        case kScreenControlTypeText:
-            MyGetPNLControlTextFromDict(GetDictionary(item, "textControl"), &control->TextControl);
-            break;
-        case kScreenControlTypeStaticSelection:
-            MyGetPNLControlStaticSelectionFromDict(GetDictionary(item, "staticSelectionControl"),
-                                                   &control->StaticSelectionControl);
-            break;
-        case kScreenControlTypeStringSelection:
-            MyGetPNLControlStringSelectionFromDict(GetDictionary(item, "stringSelectionControl"),
-                                                   &control->StringSelectionControl);
-            break;
-        case kScreenControlTypeSearchString:
-            MyGetPNLControlSearchStringFromDict(GetDictionary(item, "searchStringControl"),
-                                                &control->SearchStringControl);
-            break;
-        default: /* other types keep their common fields only */
-            break;
-        }
+/* The public reader (MyGet<name>FromDict) and writer (MySet<name>ToDict) of one part or list:
+ * the walker of its kind (Part or List) over its layout. */
+#define PART_FUNCTIONS(name, type, walker, layout)                                     \
+    void MyGet##name##FromDict(CFDictionaryRef dict, type *part)                       \
+    {                                                                                  \
+        Read##walker(dict, &layout, part);                                             \
+    }                                                                                  \
+    void MySet##name##ToDict(CFMutableDictionaryRef dict, const type *part)            \
+    {                                                                                  \
+        Write##walker(dict, &layout, part);                                            \
     }
-}
 
-void MySetPNLControlListToDict(CFMutableDictionaryRef dict, const ControlList *list)
-{
-    if (dict == NULL || list == NULL)
-        return;
-    SInt32 count = list->ArraySize < 0 ? 0 : (list->ArraySize > kPNLMaxControls ? kPNLMaxControls : list->ArraySize);
-    CFStringRef key = KeyString("arraySize");
-    stMySetDictionary(dict, key, &count, kPNLDictNumber, kCFNumberSInt32Type);
-    if (key != NULL)
-        CFRelease(key);
-    CFMutableArrayRef controls = CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks);
-    if (controls == NULL)
-        return;
-    for (SInt32 i = 0; i < count; i++) {
-        const Control *control = &list->Control[i];
-        CFMutableDictionaryRef item = NewDictionary();
-        if (item == NULL)
-            continue;
-        MySetPNLControlCommonToDict(item, control);
-        CFMutableDictionaryRef part = NewDictionary();
-        const char *partKey = NULL;
-        switch (control->Type) {
-        case kScreenControlTypeString:
-            MySetPNLControlStringToDict(part, &control->StringControl);
-            partKey = "stringControl";
-            break;
-        case kScreenControlTypeNumeric:
-            MySetPNLControlNumericToDict(part, &control->NumericControl);
-            partKey = "numericControl";
-            break;
-        case kScreenControlTypeToggle:
-            MySetPNLControlToggleToDict(part, &control->ToggleControl);
-            partKey = "toggleControl";
-            break;
-        case kScreenControlTypeDateAndTime:
-            MySetPNLControlDateAndTimeToDict(part, &control->DateAndTimeControl);
-            partKey = "dateAndTimeControl";
-            break;
-        case kScreenControlTypeText:
-            MySetPNLControlTextToDict(part, &control->TextControl);
-            partKey = "textControl";
-            break;
-        case kScreenControlTypeStaticSelection:
-            MySetPNLControlStaticSelectionToDict(part, &control->StaticSelectionControl);
-            partKey = "staticSelectionControl";
-            break;
-        case kScreenControlTypeStringSelection:
-            MySetPNLControlStringSelectionToDict(part, &control->StringSelectionControl);
-            partKey = "stringSelectionControl";
-            break;
-        case kScreenControlTypeSearchString:
-            MySetPNLControlSearchStringToDict(part, &control->SearchStringControl);
-            partKey = "searchStringControl";
-            break;
-        default:
-            break;
-        }
-        if (part != NULL && partKey != NULL)
-            SetChild(item, partKey, part);
-        else if (part != NULL)
-            CFRelease(part);
-        CFArrayAppendValue(controls, item);
-        CFRelease(item);
-    }
-    SetChild(dict, "control", controls);
-}
-
-void MyGetPNLControlCommonFromDict(CFDictionaryRef dict, Control *control)
-{
-    if (control != NULL)
-        ReadKeys(dict, kControlCommonKeys, COUNT_OF(kControlCommonKeys), control);
-}
-
-void MySetPNLControlCommonToDict(CFMutableDictionaryRef dict, const Control *control)
-{
-    if (control != NULL)
-        WriteKeys(dict, kControlCommonKeys, COUNT_OF(kControlCommonKeys), control);
-}
-
-/* ---- the parts of a control --------------------------------------------------------------- */
-
-void MyGetPNLControlStringFromDict(CFDictionaryRef dict, StringControl *part)
-{
-    if (part != NULL)
-        ReadKeys(dict, kStringControlKeys, COUNT_OF(kStringControlKeys), part);
-}
-
-void MySetPNLControlStringToDict(CFMutableDictionaryRef dict, const StringControl *part)
-{
-    if (part != NULL)
-        WriteKeys(dict, kStringControlKeys, COUNT_OF(kStringControlKeys), part);
-}
-
-void MyGetPNLControlNumericFromDict(CFDictionaryRef dict, NumericControl *part)
-{
-    if (part != NULL)
-        ReadKeys(dict, kNumericControlKeys, COUNT_OF(kNumericControlKeys), part);
-}
-
-void MySetPNLControlNumericToDict(CFMutableDictionaryRef dict, const NumericControl *part)
-{
-    if (part != NULL)
-        WriteKeys(dict, kNumericControlKeys, COUNT_OF(kNumericControlKeys), part);
-}
-
-void MyGetPNLControlToggleFromDict(CFDictionaryRef dict, ToggleControl *part)
-{
-    if (part != NULL)
-        ReadKeys(dict, kToggleControlKeys, COUNT_OF(kToggleControlKeys), part);
-}
-
-void MySetPNLControlToggleToDict(CFMutableDictionaryRef dict, const ToggleControl *part)
-{
-    if (part != NULL)
-        WriteKeys(dict, kToggleControlKeys, COUNT_OF(kToggleControlKeys), part);
-}
-
-void MyGetPNLControlDateAndTimeFromDict(CFDictionaryRef dict, DateAndTimeControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    ReadKeys(dict, kDateControlKeys, COUNT_OF(kDateControlKeys), part);
-    CFDictionaryRef value = GetDictionary(dict, "value");
-    if (value == NULL)
-        return;
-    ReadKeys(value, kDateValueKeys, COUNT_OF(kDateValueKeys), &part->Value);
-    ReadKeys(GetDictionary(value, "timeZone"), kTimeZoneKeys, COUNT_OF(kTimeZoneKeys), &part->Value.TimeZone);
-}
-
-void MySetPNLControlDateAndTimeToDict(CFMutableDictionaryRef dict, const DateAndTimeControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    CFMutableDictionaryRef value = NewDictionary();
-    if (value != NULL) {
-        WriteKeys(value, kDateValueKeys, COUNT_OF(kDateValueKeys), &part->Value);
-        CFMutableDictionaryRef zone = NewDictionary();
-        if (zone != NULL) {
-            WriteKeys(zone, kTimeZoneKeys, COUNT_OF(kTimeZoneKeys), &part->Value.TimeZone);
-            SetChild(value, "timeZone", zone);
-        }
-        SetChild(dict, "value", value);
-    }
-    WriteKeys(dict, kDateControlKeys, COUNT_OF(kDateControlKeys), part);
-}
-
-void MyGetPNLControlTextFromDict(CFDictionaryRef dict, TextControl *part)
-{
-    if (part != NULL)
-        ReadKeys(dict, kTextControlKeys, COUNT_OF(kTextControlKeys), part);
-}
-
-void MySetPNLControlTextToDict(CFMutableDictionaryRef dict, const TextControl *part)
-{
-    if (part != NULL)
-        WriteKeys(dict, kTextControlKeys, COUNT_OF(kTextControlKeys), part);
-}
-
-void MyGetPNLControlStaticSelectionFromDict(CFDictionaryRef dict, StaticSelectionControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    ReadKeys(dict, kStaticSelectionKeys, COUNT_OF(kStaticSelectionKeys), part);
-    ReadSelectionList(GetDictionary(dict, "selectionList"), &part->SelectionList);
-}
-
-void MySetPNLControlStaticSelectionToDict(CFMutableDictionaryRef dict, const StaticSelectionControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    WriteKeys(dict, kStaticSelectionKeys, COUNT_OF(kStaticSelectionKeys), part);
-    CFMutableDictionaryRef list = NewDictionary();
-    if (list != NULL) {
-        WriteSelectionList(list, &part->SelectionList);
-        SetChild(dict, "selectionList", list);
-    }
-}
-
+PART_FUNCTIONS(PNLControlList, ControlList, List, kControlList)
+PART_FUNCTIONS(PNLControlCommon, Control, Part, kControlCommonPart)
+PART_FUNCTIONS(PNLControlString, StringControl, Part, kStringControlPart)
+PART_FUNCTIONS(PNLControlNumeric, NumericControl, Part, kNumericControlPart)
+PART_FUNCTIONS(PNLControlToggle, ToggleControl, Part, kToggleControlPart)
+PART_FUNCTIONS(PNLControlDateAndTime, DateAndTimeControl, Part, kDateControlPart)
+PART_FUNCTIONS(PNLControlText, TextControl, Part, kTextControlPart)
+PART_FUNCTIONS(PNLControlStaticSelection, StaticSelectionControl, Part, kStaticSelectionPart)
 /* Type 7 (multiple selection) is kept in the record but never stored; these exist for it. */
-void MyGetPNLControlStaticMultiSelectionFromDict(CFDictionaryRef dict, StaticMultipleSelectionControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    ReadKeys(dict, kStaticMultiSelectionKeys, COUNT_OF(kStaticMultiSelectionKeys), part);
-    CFDictionaryRef valueList = GetDictionary(dict, "valueList");
-    if (valueList != NULL) {
-        CFArrayRef values = GetArray(valueList, "value");
-        SInt32 count = ReadCount(valueList, values, kPNLMaxMultipleValues);
-        part->ValueList.ArraySize = (UInt8)count;
-        for (SInt32 i = 0; i < count; i++) {
-            CFTypeRef v = CFArrayGetValueAtIndex(values, i);
-            if (v != NULL && CFGetTypeID(v) == CFStringGetTypeID()) {
-                char text[sizeof part->ValueList.Value[0]];
-                if (CFStringGetCString((CFStringRef)v, text, sizeof text, kCFStringEncodingASCII))
-                    memcpy(part->ValueList.Value[i], text, sizeof text);
-            }
-        }
-    }
-    ReadSelectionList(GetDictionary(dict, "selectionList"), &part->SelectionList);
-}
-
-void MySetPNLControlStaticMultiSelectionToDict(CFMutableDictionaryRef dict, const StaticMultipleSelectionControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    CFMutableDictionaryRef valueList = NewDictionary();
-    CFMutableArrayRef values = CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks);
-    if (valueList != NULL && values != NULL) {
-        SInt32 count = part->ValueList.ArraySize > kPNLMaxMultipleValues ? kPNLMaxMultipleValues
-                                                                          : part->ValueList.ArraySize;
-        CFStringRef key = KeyString("arraySize");
-        stMySetDictionary(valueList, key, &count, kPNLDictNumber, kCFNumberSInt32Type);
-        if (key != NULL)
-            CFRelease(key);
-        for (SInt32 i = 0; i < count; i++) {
-            char text[sizeof part->ValueList.Value[0]];
-            PNLCopyTextBytes(text, sizeof text, part->ValueList.Value[i], strnlen(part->ValueList.Value[i], sizeof text));
-            CFStringRef v = CFStringCreateWithCString(NULL, text, kCFStringEncodingUTF8);
-            if (v != NULL) {
-                CFArrayAppendValue(values, v);
-                CFRelease(v);
-            }
-        }
-        SetChild(valueList, "value", values);
-        values = NULL;
-        SetChild(dict, "valueList", valueList);
-        valueList = NULL;
-    }
-    if (values != NULL)
-        CFRelease(values);
-    if (valueList != NULL)
-        CFRelease(valueList);
-    WriteKeys(dict, kStaticMultiSelectionKeys, COUNT_OF(kStaticMultiSelectionKeys), part);
-    CFMutableDictionaryRef list = NewDictionary();
-    if (list != NULL) {
-        WriteSelectionList(list, &part->SelectionList);
-        SetChild(dict, "selectionList", list);
-    }
-}
-
-void MyGetPNLControlStringSelectionFromDict(CFDictionaryRef dict, StringSelectionControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    ReadKeys(dict, kStringSelectionKeys, COUNT_OF(kStringSelectionKeys), part);
-    ReadKeys(GetDictionary(dict, "listButton"), kListButtonKeys, COUNT_OF(kListButtonKeys), &part->ListButton);
-}
-
-void MySetPNLControlStringSelectionToDict(CFMutableDictionaryRef dict, const StringSelectionControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    WriteKeys(dict, kStringSelectionKeys, COUNT_OF(kStringSelectionKeys), part);
-    CFMutableDictionaryRef button = NewDictionary();
-    if (button != NULL) {
-        WriteKeys(button, kListButtonKeys, COUNT_OF(kListButtonKeys), &part->ListButton);
-        SetChild(dict, "listButton", button);
-    }
-}
-
-void MyGetPNLControlSearchStringFromDict(CFDictionaryRef dict, SearchStringControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    ReadKeys(dict, kSearchStringKeys, COUNT_OF(kSearchStringKeys), part);
-    ReadKeys(GetDictionary(dict, "listButton"), kListButtonKeys, COUNT_OF(kListButtonKeys), &part->ListButton);
-}
-
-void MySetPNLControlSearchStringToDict(CFMutableDictionaryRef dict, const SearchStringControl *part)
-{
-    if (dict == NULL || part == NULL)
-        return;
-    WriteKeys(dict, kSearchStringKeys, COUNT_OF(kSearchStringKeys), part);
-    CFMutableDictionaryRef button = NewDictionary();
-    if (button != NULL) {
-        WriteKeys(button, kListButtonKeys, COUNT_OF(kListButtonKeys), &part->ListButton);
-        SetChild(dict, "listButton", button);
-    }
-}
-
-/* ---- the screen --------------------------------------------------------------------------- */
-
-void MyGetPNLScreenFromDict(CFDictionaryRef dict, Screen *screen)
-{
-    if (dict == NULL || screen == NULL)
-        return;
-    ReadKeys(dict, kScreenKeys, COUNT_OF(kScreenKeys), screen);
-    MyGetPNLScreenlinkButtonFromDict(GetDictionary(dict, "linkButtonList"), &screen->LinkButtonList);
-    MyGetPNLScreenAuthenticationFromDict(GetDictionary(dict, "authentication"), &screen->Authentication);
-}
-
-void MySetPNLScreenToDict(CFMutableDictionaryRef dict, const Screen *screen)
-{
-    if (dict == NULL || screen == NULL)
-        return;
-    WriteKeys(dict, kScreenKeys, COUNT_OF(kScreenKeys), screen);
-    CFMutableDictionaryRef links = NewDictionary();
-    if (links != NULL) {
-        MySetPNLScreenlinkButtonToDict(links, &screen->LinkButtonList);
-        SetChild(dict, "linkButtonList", links);
-    }
-    CFMutableDictionaryRef authentication = NewDictionary();
-    if (authentication != NULL) {
-        MySetPNLScreenAuthenticationToDict(authentication, &screen->Authentication);
-        SetChild(dict, "authentication", authentication);
-    }
-}
-
-void MyGetPNLScreenlinkButtonFromDict(CFDictionaryRef dict, LinkButtonList *list)
-{
-    if (dict == NULL || list == NULL)
-        return;
-    CFArrayRef buttons = GetArray(dict, "linkButton");
-    SInt32 count = ReadCount(dict, buttons, kPNLMaxLinkButtons);
-    list->ArraySize = (UInt8)count;
-    for (SInt32 i = 0; i < count; i++) {
-        CFTypeRef entry = CFArrayGetValueAtIndex(buttons, i);
-        if (entry != NULL && CFGetTypeID(entry) == CFDictionaryGetTypeID())
-            ReadKeys((CFDictionaryRef)entry, kLinkButtonKeys, COUNT_OF(kLinkButtonKeys), &list->LinkButton[i]);
-    }
-}
-
-void MySetPNLScreenlinkButtonToDict(CFMutableDictionaryRef dict, const LinkButtonList *list)
-{
-    if (dict == NULL || list == NULL)
-        return;
-    SInt32 count = list->ArraySize > kPNLMaxLinkButtons ? kPNLMaxLinkButtons : list->ArraySize;
-    CFStringRef key = KeyString("arraySize");
-    stMySetDictionary(dict, key, &count, kPNLDictNumber, kCFNumberSInt32Type);
-    if (key != NULL)
-        CFRelease(key);
-    CFMutableArrayRef buttons = CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks);
-    if (buttons == NULL)
-        return;
-    for (SInt32 i = 0; i < count; i++) {
-        CFMutableDictionaryRef button = NewDictionary();
-        if (button == NULL)
-            continue;
-        WriteKeys(button, kLinkButtonKeys, COUNT_OF(kLinkButtonKeys), &list->LinkButton[i]);
-        CFArrayAppendValue(buttons, button);
-        CFRelease(button);
-    }
-    SetChild(dict, "linkButton", buttons);
-}
-
-void MyGetPNLScreenAuthenticationFromDict(CFDictionaryRef dict, Authentication *authentication)
-{
-    if (dict == NULL || authentication == NULL)
-        return;
-    ReadKeys(dict, kAuthenticationKeys, COUNT_OF(kAuthenticationKeys), authentication);
-    ReadKeys(GetDictionary(dict, "extensionSetting"), kExtensionSettingKeys, COUNT_OF(kExtensionSettingKeys),
-             &authentication->ExtensionSetting);
-}
-
-void MySetPNLScreenAuthenticationToDict(CFMutableDictionaryRef dict, const Authentication *authentication)
-{
-    if (dict == NULL || authentication == NULL)
-        return;
-    WriteKeys(dict, kAuthenticationKeys, COUNT_OF(kAuthenticationKeys), authentication);
-    CFMutableDictionaryRef extension = NewDictionary();
-    if (extension != NULL) {
-        WriteKeys(extension, kExtensionSettingKeys, COUNT_OF(kExtensionSettingKeys), &authentication->ExtensionSetting);
-        SetChild(dict, "extensionSetting", extension);
-    }
-}
+PART_FUNCTIONS(PNLControlStaticMultiSelection, StaticMultipleSelectionControl, Part, kStaticMultiSelectionPart)
+PART_FUNCTIONS(PNLControlStringSelection, StringSelectionControl, Part, kStringSelectionPart)
+PART_FUNCTIONS(PNLControlSearchString, SearchStringControl, Part, kStringSelectionPart)
+PART_FUNCTIONS(PNLScreen, Screen, Part, kScreenPart)
+PART_FUNCTIONS(PNLScreenlinkButton, LinkButtonList, List, kLinkButtonList)
+PART_FUNCTIONS(PNLScreenAuthentication, Authentication, Part, kAuthenticationPart)
 
 /* ---- the administrator file --------------------------------------------------------------- */
 
+/* Reads the stored record of the session's administrator file. */
 SInt32 LoadCustomDevicelinkStruct(PMPrintSession session, MiddleServerSetting **record)
 {
     if (record == NULL)
@@ -711,6 +448,7 @@ SInt32 LoadCustomDevicelinkStruct(PMPrintSession session, MiddleServerSetting **
     return result;
 }
 
+/* Stores the record in the session's administrator file. */
 SInt32 SaveCustomDevicelinkStruct(PMPrintSession session, const MiddleServerSetting *record)
 {
     CFMutableDictionaryRef admin = CreateAdminPListDictionaryArgument(session);
@@ -730,6 +468,123 @@ SInt32 SaveCustomDevicelinkStruct(PMPrintSession session, const MiddleServerSett
     Boolean written = WriteAdminPlistDictionaryArgument(session, admin);
     CFRelease(admin);
     return set && written ? 1 : 0;
+}
+
+/* ---- the walkers ------------------------------------------------------------------------- */
+
+/* Reads the part's keys that dict holds into record, then its nested dictionaries. */
+static void ReadPart(CFDictionaryRef dict, const PartLayout *layout, void *record)
+{
+    if (dict == NULL || layout == NULL || record == NULL)
+        return;
+    ReadKeys(dict, layout->keys, layout->keyCount, record);
+    for (size_t i = 0; i < layout->childCount; i++) {
+        const ChildLayout *child = &layout->children[i];
+        if (!ChildIsKept(layout, child, record))
+            continue;
+        CFDictionaryRef nested = GetDictionary(dict, child->key);
+        char *field = (char *)record + child->offset;
+        if (child->part != NULL)
+            ReadPart(nested, child->part, field);
+        else
+            ReadList(nested, child->list, field);
+    }
+}
+
+/* Writes the part's keys from record into dict and each nested dictionary under its key, the
+ * keys after the first childrenBeforeKeys of them. */
+static void WritePart(CFMutableDictionaryRef dict, const PartLayout *layout, const void *record)
+{
+    if (dict == NULL || layout == NULL || record == NULL)
+        return;
+    size_t before = layout->childrenBeforeKeys < layout->childCount ? layout->childrenBeforeKeys : layout->childCount;
+    for (size_t i = 0; i < before; i++)
+        WriteChild(dict, layout, &layout->children[i], record);
+    WriteKeys(dict, layout->keys, layout->keyCount, record);
+    for (size_t i = before; i < layout->childCount; i++)
+        WriteChild(dict, layout, &layout->children[i], record);
+}
+
+/* Writes one nested dictionary of the part under its key, when it belongs to the record. */
+static void WriteChild(CFMutableDictionaryRef dict, const PartLayout *layout, const ChildLayout *child,
+                       const void *record)
+{
+    if (!ChildIsKept(layout, child, record))
+        return;
+    CFMutableDictionaryRef nested = NewDictionary();
+    if (nested == NULL)
+        return;
+    const char *field = (const char *)record + child->offset;
+    bool stored = true;
+    if (child->part != NULL)
+        WritePart(nested, child->part, field);
+    else
+        stored = WriteList(nested, child->list, field);
+    if (stored)
+        SetChild(dict, child->key, nested);
+    else
+        CFRelease(nested);
+}
+
+/* Reads "arraySize" and the entries of the stored array into the list. */
+static void ReadList(CFDictionaryRef dict, const ListLayout *layout, void *list)
+{
+    if (dict == NULL || layout == NULL || list == NULL)
+        return;
+    CFArrayRef array = GetArray(dict, layout->arrayKey);
+    SInt32 count = ReadCount(dict, array, layout->capacity);
+    StoreListCount(layout, list, count);
+    for (SInt32 i = 0; i < count; i++) {
+        CFTypeRef entry = CFArrayGetValueAtIndex(array, i);
+        char *field = (char *)list + layout->entriesOffset + (size_t)i * layout->entrySize;
+        if (layout->entry == NULL)
+            ReadText(entry, field, layout->entrySize, kCFStringEncodingASCII);
+        else if (entry != NULL && CFGetTypeID(entry) == CFDictionaryGetTypeID())
+            ReadPart((CFDictionaryRef)entry, layout->entry, field);
+    }
+}
+
+/* Writes "arraySize" and the array of the list's entries into dict. False when nothing was
+ * written: a list of texts is stored whole or not at all. */
+static bool WriteList(CFMutableDictionaryRef dict, const ListLayout *layout, const void *list)
+{
+    if (dict == NULL || layout == NULL || list == NULL)
+        return false;
+    CFMutableArrayRef array = CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks);
+    if (array == NULL && layout->entry == NULL)
+        return false;
+    SInt32 count = ListCount(layout, list);
+    CFStringRef key = KeyString("arraySize");
+    stMySetDictionary(dict, key, &count, kPNLDictNumber, kCFNumberSInt32Type);
+    if (key != NULL)
+        CFRelease(key);
+    if (array == NULL)
+        return true;
+    for (SInt32 i = 0; i < count; i++) {
+        const char *field = (const char *)list + layout->entriesOffset + (size_t)i * layout->entrySize;
+        CFTypeRef entry = NULL;
+        if (layout->entry == NULL) {
+            entry = NewText(field, layout->entrySize);
+        } else {
+            CFMutableDictionaryRef item = NewDictionary();
+            WritePart(item, layout->entry, field);
+            entry = item;
+        }
+        if (entry == NULL)
+            continue;
+        CFArrayAppendValue(array, entry);
+        CFRelease(entry);
+    }
+    SetChild(dict, layout->arrayKey, array);
+    return true;
+}
+
+/* Whether the nested dictionary belongs to the record: always, or for its control type only. */
+static bool ChildIsKept(const PartLayout *layout, const ChildLayout *child, const void *record)
+{
+    if (child->controlType == kAnyControlType || layout->typeOffset == kNoTypeField)
+        return true;
+    return *((const UInt8 *)record + layout->typeOffset) == (UInt8)child->controlType;
 }
 
 /* ---- helpers ------------------------------------------------------------------------------ */
@@ -778,9 +633,11 @@ static void WriteKeys(CFMutableDictionaryRef dict, const PNLDictKey *keys, size_
         if (key == NULL)
             continue;
         if (k.kind == kPNLDictString) {
-            std::vector<char> text(k.size, 0);
-            PNLCopyTextBytes(text.data(), k.size, field, strnlen(field, k.size));
-            stMySetDictionary(dict, key, text.data(), kPNLDictString, k.typeOrEncoding);
+            CFStringRef text = NewText(field, k.size);
+            if (text != NULL) {
+                CFDictionarySetValue(dict, key, text);
+                CFRelease(text);
+            }
         } else if (k.kind == kPNLDictNumber) {
             stMySetDictionary(dict, key, field, kPNLDictNumber, k.typeOrEncoding);
         } else if (k.kind == kPNLDictBoolean) {
@@ -793,6 +650,27 @@ static void WriteKeys(CFMutableDictionaryRef dict, const PNLDictKey *keys, size_
         }
         CFRelease(key);
     }
+}
+
+/* Copies a string value into destination (size bytes) when it fits in the encoding; a text that
+ * does not fit is not taken. */
+static void ReadText(CFTypeRef value, void *destination, size_t size, UInt32 encoding)
+{
+    if (value == NULL || destination == NULL || size == 0 || CFGetTypeID(value) != CFStringGetTypeID())
+        return;
+    std::vector<char> text(size, 0);
+    if (CFStringGetCString((CFStringRef)value, text.data(), (CFIndex)size, encoding))
+        memcpy(destination, text.data(), size);
+}
+
+/* The text field (size bytes, terminated or not) as a new UTF-8 string; owned by the caller. */
+static CFStringRef NewText(const char *field, size_t size)
+{
+    if (field == NULL || size == 0)
+        return NULL;
+    std::vector<char> text(size, 0);
+    PNLCopyTextBytes(text.data(), size, field, strnlen(field, size));
+    return CFStringCreateWithCString(NULL, text.data(), kCFStringEncodingUTF8);
 }
 
 /* The number of list entries to read: "arraySize" bounded by the record's capacity and by the
@@ -814,39 +692,33 @@ static SInt32 ReadCount(CFDictionaryRef dict, CFArrayRef array, SInt32 capacity)
     return size;
 }
 
-static void ReadSelectionList(CFDictionaryRef dict, SelectionList *list)
+/* The list's "ArraySize" bounded by its capacity. */
+static SInt32 ListCount(const ListLayout *layout, const void *list)
 {
-    if (dict == NULL || list == NULL)
-        return;
-    CFArrayRef selections = GetArray(dict, "selection");
-    SInt32 count = ReadCount(dict, selections, kPNLMaxSelections);
-    list->ArraySize = (UInt8)count;
-    for (SInt32 i = 0; i < count; i++) {
-        CFTypeRef entry = CFArrayGetValueAtIndex(selections, i);
-        if (entry != NULL && CFGetTypeID(entry) == CFDictionaryGetTypeID())
-            ReadKeys((CFDictionaryRef)entry, kSelectionKeys, COUNT_OF(kSelectionKeys), &list->Selection[i]);
+    const char *field = (const char *)list + layout->countOffset;
+    SInt32 count = 0;
+    if (layout->countSize == sizeof(UInt8)) {
+        count = *(const UInt8 *)field;
+    } else {
+        SInt16 wide;
+        memcpy(&wide, field, sizeof wide);
+        count = wide;
     }
+    if (count < 0)
+        count = 0;
+    return count > layout->capacity ? layout->capacity : count;
 }
 
-static void WriteSelectionList(CFMutableDictionaryRef dict, const SelectionList *list)
+/* Sets the list's "ArraySize" (a UInt8 or an SInt16) to count. */
+static void StoreListCount(const ListLayout *layout, void *list, SInt32 count)
 {
-    SInt32 count = list->ArraySize > kPNLMaxSelections ? kPNLMaxSelections : list->ArraySize;
-    CFStringRef key = KeyString("arraySize");
-    stMySetDictionary(dict, key, &count, kPNLDictNumber, kCFNumberSInt32Type);
-    if (key != NULL)
-        CFRelease(key);
-    CFMutableArrayRef selections = CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks);
-    if (selections == NULL)
-        return;
-    for (SInt32 i = 0; i < count; i++) {
-        CFMutableDictionaryRef selection = NewDictionary();
-        if (selection == NULL)
-            continue;
-        WriteKeys(selection, kSelectionKeys, COUNT_OF(kSelectionKeys), &list->Selection[i]);
-        CFArrayAppendValue(selections, selection);
-        CFRelease(selection);
+    char *field = (char *)list + layout->countOffset;
+    if (layout->countSize == sizeof(UInt8)) {
+        *(UInt8 *)field = (UInt8)count;
+    } else {
+        SInt16 wide = (SInt16)count;
+        memcpy(field, &wide, sizeof wide);
     }
-    SetChild(dict, "selection", selections);
 }
 
 /* dict[key] when it is a dictionary; borrowed. */
@@ -875,6 +747,7 @@ static CFArrayRef GetArray(CFDictionaryRef dict, const char *key)
     return value != NULL && CFGetTypeID(value) == CFArrayGetTypeID() ? (CFArrayRef)value : NULL;
 }
 
+/* A new empty dictionary; owned by the caller. */
 static CFMutableDictionaryRef NewDictionary()
 {
     return CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
