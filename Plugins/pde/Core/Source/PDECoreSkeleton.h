@@ -273,4 +273,94 @@ SInt32 DialogItemTableFindKey(const DialogItemEntry *table, SInt32 count, CFStri
 /* The row with that type ID (searched from the last row), -1 when none. */
 SInt32 DialogItemTableFindType(const DialogItemEntry *table, SInt32 count, UInt32 typeID);
 
+/*
+ * A bundle's plug-in operations are the skeleton over the bundle's description; only their
+ * names differ between bundles (OutputPluginOnOK, TrayPluginOnOK, ...). These two macros
+ * declare and define them for a prefix: the thirteen operations, the operations table
+ * k<Prefix>PluginVTable, and the lookups <Prefix>PluginGetContextArgument,
+ * <Prefix>PluginGetDialogData, <Prefix>PluginGetUIGroupID and <Prefix>PluginGetDialogGroupCount
+ * over the context type <Prefix>PluginContext.
+ */
+#define CORE_PLUGIN_SKELETON_DECLARE(Prefix)                                                       \
+    extern const CorePluginVTable k##Prefix##PluginVTable;                                         \
+    OSStatus Prefix##PluginCreateContext(void **data, PMPrintSession session);                     \
+    void Prefix##PluginReleaseContext(void *data);                                                 \
+    OSStatus Prefix##PluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox);      \
+    OSStatus Prefix##PluginOnOpen(void *data, SInt32 mode);                                        \
+    OSStatus Prefix##PluginOnClose(void *data);                                                    \
+    OSStatus Prefix##PluginOnUpdate(void *data, SInt32 flag);                                      \
+    OSStatus Prefix##PluginOnOK(void *data);                                                       \
+    void Prefix##PluginOnReset(void *data);                                                        \
+    OSStatus Prefix##PluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode); \
+    OSStatus Prefix##PluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode);      \
+    OSStatus Prefix##PluginGetTitle(void *data, CFStringRef *title);                               \
+    OSStatus Prefix##PluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values); \
+    Prefix##PluginContext *Prefix##PluginGetContextArgument(PMPrintSession session);               \
+    CoreDialog *Prefix##PluginGetDialogData(Prefix##PluginContext *context, UInt32 groupID);       \
+    UInt32 Prefix##PluginGetUIGroupID(Prefix##PluginContext *context, SInt32 index);               \
+    SInt32 Prefix##PluginGetDialogGroupCount(Prefix##PluginContext *context)
+
+#define CORE_PLUGIN_SKELETON_DEFINE(Prefix, description)                                           \
+    OSStatus Prefix##PluginCreateContext(void **data, PMPrintSession session)                      \
+    {                                                                                              \
+        return CorePluginSkeletonCreateContext(&(description), data, session);                    \
+    }                                                                                              \
+    void Prefix##PluginReleaseContext(void *data) { CorePluginSkeletonReleaseContext(&(description), data); } \
+    OSStatus Prefix##PluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox)       \
+    {                                                                                              \
+        return CorePluginSkeletonOnEmbed(&(description), data, contentPane, detailBox);           \
+    }                                                                                              \
+    OSStatus Prefix##PluginOnOpen(void *data, SInt32 mode)                                         \
+    {                                                                                              \
+        return CorePluginSkeletonOnOpen(&(description), data, mode);                              \
+    }                                                                                              \
+    OSStatus Prefix##PluginOnClose(void *data) { return CorePluginSkeletonOnClose(&(description), data); } \
+    OSStatus Prefix##PluginOnUpdate(void *data, SInt32 flag)                                       \
+    {                                                                                              \
+        return CorePluginSkeletonOnUpdate(&(description), data, flag);                            \
+    }                                                                                              \
+    OSStatus Prefix##PluginOnOK(void *data) { return CorePluginSkeletonOnOK(&(description), data); } \
+    void Prefix##PluginOnReset(void *data) { CorePluginSkeletonOnReset(&(description), data); }   \
+    OSStatus Prefix##PluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode) \
+    {                                                                                              \
+        return CorePluginSkeletonSaveData(&(description), data, dictionary, saveMode);            \
+    }                                                                                              \
+    OSStatus Prefix##PluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode)       \
+    {                                                                                              \
+        return CorePluginSkeletonLoadData(&(description), data, dictionary, saveMode);            \
+    }                                                                                              \
+    OSStatus Prefix##PluginGetTitle(void *data, CFStringRef *title)                                \
+    {                                                                                              \
+        return CorePluginSkeletonGetTitle(&(description), data, title);                           \
+    }                                                                                              \
+    OSStatus Prefix##PluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values) \
+    {                                                                                              \
+        return CorePluginSkeletonGetSummary(&(description), data, titles, values);                \
+    }                                                                                              \
+    Prefix##PluginContext *Prefix##PluginGetContextArgument(PMPrintSession session)                \
+    {                                                                                              \
+        return (Prefix##PluginContext *)CorePluginSkeletonGetContextArgument(session);            \
+    }                                                                                              \
+    CoreDialog *Prefix##PluginGetDialogData(Prefix##PluginContext *context, UInt32 groupID)        \
+    {                                                                                              \
+        return CorePluginSkeletonGetDialogData(&(description), context, groupID);                 \
+    }                                                                                              \
+    UInt32 Prefix##PluginGetUIGroupID(Prefix##PluginContext *context, SInt32 index)                \
+    {                                                                                              \
+        (void)context;                                                                             \
+        return CorePluginSkeletonGetUIGroupID(&(description), index);                             \
+    }                                                                                              \
+    SInt32 Prefix##PluginGetDialogGroupCount(Prefix##PluginContext *context)                       \
+    {                                                                                              \
+        (void)context;                                                                             \
+        return CorePluginSkeletonGetDialogGroupCount(&(description));                             \
+    }                                                                                              \
+    const CorePluginVTable k##Prefix##PluginVTable = {                                             \
+        Prefix##PluginCreateContext, Prefix##PluginReleaseContext, Prefix##PluginOnEmbed,          \
+        Prefix##PluginOnOpen,        Prefix##PluginOnClose,        Prefix##PluginOnUpdate,         \
+        Prefix##PluginOnOK,          Prefix##PluginOnReset,        NULL,                           \
+        Prefix##PluginSaveData,      Prefix##PluginLoadData,       Prefix##PluginGetTitle,         \
+        Prefix##PluginGetSummary,                                                                  \
+    }
+
 #endif /* PDECORE_SKELETON_H */

@@ -27,32 +27,13 @@ enum {
 };
 
 /* The Finishing plug-in's operations table, its description and its tables. */
-extern const CorePluginVTable kFinishingPluginVTable;
 extern const CorePluginDescription kFinishingPluginDescription;
 extern const PluginItemEntry kFinishingMainKeyTable[];
 extern const UIGroupEntry kFinishingUIGroups[];
 
-/* The thirteen operations (the skeleton's, over the Finishing tables). */
-OSStatus FinishingPluginCreateContext(void **data, PMPrintSession session);
-void FinishingPluginReleaseContext(void *data);
-OSStatus FinishingPluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox);
-OSStatus FinishingPluginOnOpen(void *data, SInt32 mode);
-OSStatus FinishingPluginOnClose(void *data);
-OSStatus FinishingPluginOnUpdate(void *data, SInt32 flag);
-OSStatus FinishingPluginOnOK(void *data);
-void FinishingPluginOnReset(void *data);
-OSStatus FinishingPluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode);
-OSStatus FinishingPluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode);
-OSStatus FinishingPluginGetTitle(void *data, CFStringRef *title);
-OSStatus FinishingPluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values);
-
-/* The plug-in context of the session's print dialog (borrowed), NULL without one. */
-FinishingPluginContext *FinishingPluginGetContextArgument(PMPrintSession session);
-/* The group's dialog (borrowed) or NULL. */
-CoreDialog *FinishingPluginGetDialogData(FinishingPluginContext *context, UInt32 groupID);
-/* The group ID of row index of kFinishingUIGroups (0 outside), and the number of rows. */
-UInt32 FinishingPluginGetUIGroupID(FinishingPluginContext *context, SInt32 index);
-SInt32 FinishingPluginGetDialogGroupCount(FinishingPluginContext *context);
+/* The thirteen operations (the skeleton's, over the Finishing tables), the operations table
+ * kFinishingPluginVTable handed to the core by the factory, and the context and dialog lookups. */
+CORE_PLUGIN_SKELETON_DECLARE(Finishing);
 
 /* Variant selection over the Finishing tables (see PDECoreSkeleton.h). */
 CFStringRef CustomDictGetPluginTypeKey(CFDictionaryRef section, PMPrintSession session);

@@ -33,32 +33,13 @@ enum {
 };
 
 /* The Output plug-in's operations table, its description and its tables. */
-extern const CorePluginVTable kOutputPluginVTable;
 extern const CorePluginDescription kOutputPluginDescription;
 extern const PluginItemEntry kOutputMainKeyTable[];
 extern const UIGroupEntry kOutputUIGroups[];
 
-/* The thirteen operations (the skeleton's, over the Output tables). */
-OSStatus OutputPluginCreateContext(void **data, PMPrintSession session);
-void OutputPluginReleaseContext(void *data);
-OSStatus OutputPluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox);
-OSStatus OutputPluginOnOpen(void *data, SInt32 mode);
-OSStatus OutputPluginOnClose(void *data);
-OSStatus OutputPluginOnUpdate(void *data, SInt32 flag);
-OSStatus OutputPluginOnOK(void *data);
-void OutputPluginOnReset(void *data);
-OSStatus OutputPluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode);
-OSStatus OutputPluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode);
-OSStatus OutputPluginGetTitle(void *data, CFStringRef *title);
-OSStatus OutputPluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values);
-
-/* The plug-in context of the session's print dialog (borrowed), NULL without one. */
-OutputPluginContext *OutputPluginGetContextArgument(PMPrintSession session);
-/* The group's dialog (borrowed) or NULL. */
-CoreDialog *OutputPluginGetDialogData(OutputPluginContext *context, UInt32 groupID);
-/* The group ID of row index of kOutputUIGroups (0 outside), and the number of rows. */
-UInt32 OutputPluginGetUIGroupID(OutputPluginContext *context, SInt32 index);
-SInt32 OutputPluginGetDialogGroupCount(OutputPluginContext *context);
+/* The thirteen operations (the skeleton's, over the Output tables), the operations table
+ * kOutputPluginVTable handed to the core by the factory, and the context and dialog lookups. */
+CORE_PLUGIN_SKELETON_DECLARE(Output);
 
 /* Variant selection over the Output tables (see PDECoreSkeleton.h). */
 CFStringRef CustomDictGetPluginTypeKey(CFDictionaryRef section, PMPrintSession session);

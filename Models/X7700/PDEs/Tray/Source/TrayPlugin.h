@@ -25,32 +25,13 @@ enum {
 };
 
 /* The Tray plug-in's operations table, its description and its tables. */
-extern const CorePluginVTable kTrayPluginVTable;
 extern const CorePluginDescription kTrayPluginDescription;
 extern const PluginItemEntry kTrayMainKeyTable[];
 extern const UIGroupEntry kTrayUIGroups[];
 
-/* The thirteen operations (the skeleton's, over the Tray tables). */
-OSStatus TrayPluginCreateContext(void **data, PMPrintSession session);
-void TrayPluginReleaseContext(void *data);
-OSStatus TrayPluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox);
-OSStatus TrayPluginOnOpen(void *data, SInt32 mode);
-OSStatus TrayPluginOnClose(void *data);
-OSStatus TrayPluginOnUpdate(void *data, SInt32 flag);
-OSStatus TrayPluginOnOK(void *data);
-void TrayPluginOnReset(void *data);
-OSStatus TrayPluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode);
-OSStatus TrayPluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode);
-OSStatus TrayPluginGetTitle(void *data, CFStringRef *title);
-OSStatus TrayPluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values);
-
-/* The plug-in context of the session's print dialog (borrowed), NULL without one. */
-TrayPluginContext *TrayPluginGetContextArgument(PMPrintSession session);
-/* The group's dialog (borrowed) or NULL. */
-CoreDialog *TrayPluginGetDialogData(TrayPluginContext *context, UInt32 groupID);
-/* The group ID of row index of kTrayUIGroups (0 outside), and the number of rows. */
-UInt32 TrayPluginGetUIGroupID(TrayPluginContext *context, SInt32 index);
-SInt32 TrayPluginGetDialogGroupCount(TrayPluginContext *context);
+/* The thirteen operations (the skeleton's, over the Tray tables), the operations table
+ * kTrayPluginVTable handed to the core by the factory, and the context and dialog lookups. */
+CORE_PLUGIN_SKELETON_DECLARE(Tray);
 
 /* Variant selection over the Tray tables (see PDECoreSkeleton.h). */
 CFStringRef CustomDictGetPluginTypeKey(CFDictionaryRef section, PMPrintSession session);

@@ -25,32 +25,13 @@ enum {
 };
 
 /* The Vividry plug-in's operations table, its description and its tables. */
-extern const CorePluginVTable kImagePluginVTable;
 extern const CorePluginDescription kImagePluginDescription;
 extern const PluginItemEntry kImageMainKeyTable[];
 extern const UIGroupEntry kImageUIGroups[];
 
-/* The thirteen operations (the skeleton's, over the Vividry tables). */
-OSStatus ImagePluginCreateContext(void **data, PMPrintSession session);
-void ImagePluginReleaseContext(void *data);
-OSStatus ImagePluginOnEmbed(void *data, ControlRef contentPane, ControlRef detailBox);
-OSStatus ImagePluginOnOpen(void *data, SInt32 mode);
-OSStatus ImagePluginOnClose(void *data);
-OSStatus ImagePluginOnUpdate(void *data, SInt32 flag);
-OSStatus ImagePluginOnOK(void *data);
-void ImagePluginOnReset(void *data);
-OSStatus ImagePluginSaveData(void *data, CFMutableDictionaryRef dictionary, SInt32 saveMode);
-OSStatus ImagePluginLoadData(void *data, CFDictionaryRef dictionary, SInt32 saveMode);
-OSStatus ImagePluginGetTitle(void *data, CFStringRef *title);
-OSStatus ImagePluginGetSummary(void *data, CFMutableArrayRef titles, CFMutableArrayRef values);
-
-/* The plug-in context of the session's print dialog (borrowed), NULL without one. */
-ImagePluginContext *ImagePluginGetContextArgument(PMPrintSession session);
-/* The group's dialog (borrowed) or NULL. */
-CoreDialog *ImagePluginGetDialogData(ImagePluginContext *context, UInt32 groupID);
-/* The group ID of row index of kImageUIGroups (0 outside), and the number of rows. */
-UInt32 ImagePluginGetUIGroupID(ImagePluginContext *context, SInt32 index);
-SInt32 ImagePluginGetDialogGroupCount(ImagePluginContext *context);
+/* The thirteen operations (the skeleton's, over the Vividry tables), the operations table
+ * kImagePluginVTable handed to the core by the factory, and the context and dialog lookups. */
+CORE_PLUGIN_SKELETON_DECLARE(Image);
 
 /* Variant selection over the Vividry tables (see PDECoreSkeleton.h). */
 CFStringRef CustomDictGetPluginTypeKey(CFDictionaryRef section, PMPrintSession session);
