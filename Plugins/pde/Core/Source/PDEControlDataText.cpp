@@ -9,6 +9,7 @@
  * field's alert names the field and the refused character but never shows the text.
  */
 #include "PDEControlData.h"
+#include "PDECoreUTF8.h"
 
 #include "PDECoreCFUtil.h"
 #include "PDECoreMessage.h"
@@ -22,7 +23,6 @@
 /* Alert kind and buttons of a failed check: caution, OK only. */
 #define kPDEControlAlertCaution 2
 
-static std::string UTF8Text(CFStringRef string);
 static std::string NumberText(SInt32 number);
 
 /*
@@ -67,7 +67,7 @@ SInt32 PDEControlDataCheckTextEx(const PDEControlData *record, CFStringRef label
     if (code == kPDEControlTextOK || message == NULL)
         return code;
 
-    std::string labelText = label != NULL ? UTF8Text(label) : std::string();
+    std::string labelText = label != NULL ? PDECoreUTF8TextForMessage(label) : std::string();
     CFStringRef key = NULL;
     std::vector<std::string> arguments{labelText};
     switch (code) {
@@ -91,14 +91,14 @@ SInt32 PDEControlDataCheckTextEx(const PDEControlData *record, CFStringRef label
         break;
     default: {
         CFStringRef character = UCCreateCFStringFrom32BitCode(rejected);
-        std::string characterText = character != NULL ? UTF8Text(character) : std::string();
+        std::string characterText = character != NULL ? PDECoreUTF8TextForMessage(character) : std::string();
         if (character != NULL)
             CFRelease(character);
         if (record->secret) {
             key = CFSTR("IllegalSecretTextAlert");
         } else {
             key = CFSTR("IllegalTextAlert");
-            arguments.push_back(UTF8Text(text));
+            arguments.push_back(PDECoreUTF8TextForMessage(text));
         }
         arguments.push_back(characterText);
         break;
@@ -130,20 +130,6 @@ Boolean PDEControlDataCheckTextAndShowAlertArgument(const PDEControlData *record
 
 /* ---- helpers ----------------------------------------------------------------------------- */
 
-/* The UTF-8 text of a string ("" for NULL). */
-static std::string UTF8Text(CFStringRef string)
-{
-    if (string == NULL)
-        return std::string();
-    CFIndex length = CFStringGetLength(string);
-    CFIndex needed = 0;
-    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, NULL, 0, &needed);
-    std::string text((size_t)needed, '\0');
-    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, (UInt8 *)text.data(), needed,
-                     &needed);
-    text.resize((size_t)needed);
-    return text;
-}
 
 /* A number as decimal text (C locale). */
 static std::string NumberText(SInt32 number)

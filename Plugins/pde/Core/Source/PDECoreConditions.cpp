@@ -23,7 +23,6 @@ const CSTExpressionRules kCSTExpressionStandard = {false, false, false, kCSTMaxT
 static const char kPageSizeName[] = "PageSize";
 
 static bool ConditionsHoldsWithoutValue(const char *name, UInt32 operation, SInt32 value);
-static SInt32 ConditionsReadSInt32(CFTypeRef number);
 static void ConditionsReadText(CFTypeRef text, char buffer[kCSTTextSize]);
 static void ConditionsReadCondition(CFDictionaryRef dictionary, CSTSelectorCondition *condition);
 static SInt32 ConditionsReadToken(CFStringRef token);
@@ -205,7 +204,7 @@ Boolean CSTSelectorItemRead(CFDictionaryRef dictionary, CSTSelectorItem *item)
     CFArrayRef conditions = (CFArrayRef)CFDictionaryGetValueWithType(dictionary, kCSTItemConditionsKey,
                                                                      kCFUtilTypeArray);
     if (conditions != NULL) {
-        item->value = ConditionsReadSInt32(CFDictionaryGetValue(dictionary, kCSTItemValueKey));
+        item->value = PDECoreConditionReadSInt32(CFDictionaryGetValue(dictionary, kCSTItemValueKey));
         item->string = (CFStringRef)CFDictionaryGetValueWithType(dictionary, kCSTItemStringKey, kCFUtilTypeString);
         CFIndex count = CFArrayGetCount(conditions);
         item->conditionCount = (UInt32)(count > (CFIndex)UINT32_MAX ? UINT32_MAX : count);
@@ -373,7 +372,7 @@ static bool ConditionsHoldsWithoutValue(const char *name, UInt32 operation, SInt
 
 /* A number as a signed 32-bit whole number; 0 for anything else (a fraction, a value out of
  * range, another type, NULL). */
-static SInt32 ConditionsReadSInt32(CFTypeRef number)
+SInt32 PDECoreConditionReadSInt32(CFTypeRef number)
 {
     if (!CFTypeIsValid(number, CFNumberGetTypeID()))
         return 0;
@@ -406,7 +405,7 @@ static void ConditionsReadCondition(CFDictionaryRef dictionary, CSTSelectorCondi
 {
     ConditionsReadText(CFDictionaryGetValue(dictionary, kCSTConditionNameKey), condition->name);
     ConditionsReadText(CFDictionaryGetValue(dictionary, kCSTItemStringKey), condition->string);
-    condition->value = ConditionsReadSInt32(CFDictionaryGetValue(dictionary, kCSTItemValueKey));
+    condition->value = PDECoreConditionReadSInt32(CFDictionaryGetValue(dictionary, kCSTItemValueKey));
     CFStringRef operation =
         (CFStringRef)CFDictionaryGetValueWithType(dictionary, kCSTConditionOperationKey, kCFUtilTypeString);
     condition->operation = PDECoreIdentifierCodeFromString(kIDENTIFYERS1M, operation, kPDECoreIdentifierExact);

@@ -169,4 +169,8 @@ Boolean MyCSTItemConditionsArrayGetTrayIndex(CFArrayRef items, PMPrintSession se
  */
 CFStringRef GetPaperNameByStandardTicketArgument(Boolean *owned, PMPrintSession session);
 
+/* A number as a signed 32-bit whole number; 0 for anything else (a fraction, a value out of
+ * range, another type, NULL). */
+SInt32 PDECoreConditionReadSInt32(CFTypeRef number);
+
 #endif /* PDECORE_CONDITIONS_H */

@@ -2,6 +2,7 @@
  * PDECoreMessage.cpp - localized messages with arguments, filled in without a formatter.
  */
 #include "PDECoreMessage.h"
+#include "PDECoreUTF8.h"
 
 #include "PDECorePlugin.h"
 
@@ -12,7 +13,6 @@ static const char kMessageConversions[] = "@diuxXs";
 /* The flag, width and length characters that may come between '%' and the letter. */
 static const char kMessageModifiers[] = "-+ #0123456789lhq";
 
-static std::string MessageUTF8Text(CFStringRef string);
 
 /*
  * PDECoreFillMessage() - replaces the conversions of text by the arguments (see the header).
@@ -72,7 +72,7 @@ CFStringRef PDECoreCreateMessage(CFStringRef table, CFStringRef key, const std::
                                            : (CFStringRef)CFRetain(key);
     if (localized == NULL)
         return NULL;
-    std::string filled = PDECoreFillMessage(MessageUTF8Text(localized), arguments);
+    std::string filled = PDECoreFillMessage(PDECoreUTF8TextForMessage(localized), arguments);
     CFRelease(localized);
     return CFStringCreateWithBytes(kCFAllocatorDefault, (const UInt8 *)filled.data(), (CFIndex)filled.size(),
                                    kCFStringEncodingUTF8, false);
@@ -80,17 +80,3 @@ CFStringRef PDECoreCreateMessage(CFStringRef table, CFStringRef key, const std::
 
 /* ---- helpers ----------------------------------------------------------------------------- */
 
-/* The UTF-8 text of a string, '?' for what does not convert ("" for NULL). */
-static std::string MessageUTF8Text(CFStringRef string)
-{
-    if (string == NULL)
-        return std::string();
-    CFIndex length = CFStringGetLength(string);
-    CFIndex needed = 0;
-    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, NULL, 0, &needed);
-    std::string text((size_t)needed, '\0');
-    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, (UInt8 *)text.data(), needed,
-                     &needed);
-    text.resize((size_t)needed);
-    return text;
-}

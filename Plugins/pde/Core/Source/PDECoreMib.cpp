@@ -10,6 +10,7 @@
 #include "PDECoreMib.h"
 
 #include "PDECoreCFUtil.h"
+#include "PDECoreConditions.h"
 #include "PDECoreControlData.h"
 #include "PDECoreIcon.h"
 #include "PDECoreIdentifiers.h"
@@ -39,7 +40,6 @@ static Boolean ReadItem(CFDictionaryRef dictionary, MibOidItem *item, std::vecto
 static void ReadCondition(CFDictionaryRef dictionary, MibOidCondition *condition, std::vector<SInt32> &oidTypes);
 static SInt32 *ReadTokens(CFArrayRef list, SInt32 *count);
 static SInt32 ReadToken(CFStringRef token);
-static SInt32 ReadSInt32(CFTypeRef number);
 static Boolean ReadASCII(CFTypeRef text, char *buffer, size_t size);
 static void FreeRecord(MibOidRecord *record);
 static const MibOidRecord *FindRecord(CFStringRef keyword);
@@ -446,7 +446,7 @@ static OSStatus ReadRecord(CFDictionaryRef entry, const char *keyword, MibOidRec
                 return memFullErr;
             record->debugValueCount = (SInt32)count;
             for (CFIndex v = 0; v < count; v++)
-                record->debugValues[v] = ReadSInt32(CFArrayGetValueAtIndex(values, v));
+                record->debugValues[v] = PDECoreConditionReadSInt32(CFArrayGetValueAtIndex(values, v));
         }
         record->dispEnable = GetBooleanFromDictionary(debug, kMibDispEnableKey);
         record->loopBackEnable = GetBooleanFromDictionary(debug, kMibLoopBackEnableKey);
@@ -487,7 +487,7 @@ static Boolean ReadItem(CFDictionaryRef dictionary, MibOidItem *item, std::vecto
 static void ReadCondition(CFDictionaryRef dictionary, MibOidCondition *condition, std::vector<SInt32> &oidTypes)
 {
     CFTypeRef entry = CFDictionaryGetValueWithType(dictionary, kMibOidEntryKey, kCFUtilTypeNumber);
-    condition->oidEntry = entry != NULL ? ReadSInt32(entry) : -1;
+    condition->oidEntry = entry != NULL ? PDECoreConditionReadSInt32(entry) : -1;
     CFStringRef operation = (CFStringRef)CFDictionaryGetValueWithType(dictionary, kMibOperationKey, kCFUtilTypeString);
     condition->operation = PDECoreIdentifierCodeFromString(kIDENTIFYERS_dv, operation, kPDECoreIdentifierExact);
     CFStringRef type = (CFStringRef)CFDictionaryGetValueWithType(dictionary, kMibValueTypeKey, kCFUtilTypeString);
@@ -497,7 +497,7 @@ static void ReadCondition(CFDictionaryRef dictionary, MibOidCondition *condition
     if (condition->valueType == kMibValueTypeString)
         condition->hasValueString = ReadASCII(value, condition->valueString, sizeof condition->valueString);
     else
-        condition->value = ReadSInt32(value);
+        condition->value = PDECoreConditionReadSInt32(value);
 
     if (condition->oidEntry >= 0 && (size_t)condition->oidEntry < oidTypes.size())
         oidTypes[(size_t)condition->oidEntry] = condition->valueType;
@@ -538,23 +538,6 @@ static SInt32 ReadToken(CFStringRef token)
     return str2num(text);
 }
 
-/* A number as a signed 32-bit whole number; 0 for anything else. */
-static SInt32 ReadSInt32(CFTypeRef number)
-{
-    if (!CFTypeIsValid(number, CFNumberGetTypeID()))
-        return 0;
-    if (CFNumberIsFloatType((CFNumberRef)number)) {
-        double d = 0;
-        if (!CFNumberGetValue((CFNumberRef)number, kCFNumberDoubleType, &d) || !isfinite(d) || floor(d) != d ||
-            d < (double)INT32_MIN || d > (double)INT32_MAX)
-            return 0;
-        return (SInt32)d;
-    }
-    SInt64 wide = 0;
-    if (!CFNumberGetValue((CFNumberRef)number, kCFNumberSInt64Type, &wide) || wide < INT32_MIN || wide > INT32_MAX)
-        return 0;
-    return (SInt32)wide;
-}
 
 /* A string that is ASCII and fits the buffer; true when copied, else the buffer is empty. */
 static Boolean ReadASCII(CFTypeRef text, char *buffer, size_t size)

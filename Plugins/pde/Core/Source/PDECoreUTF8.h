@@ -36,4 +36,19 @@ static inline bool PDECoreGetUTF8String(CFStringRef text, std::string &out, size
     return true;
 }
 
+/* The UTF-8 text of a string for messages: '?' for what does not convert, "" for NULL. */
+static inline std::string PDECoreUTF8TextForMessage(CFStringRef string)
+{
+    if (string == NULL)
+        return std::string();
+    CFIndex length = CFStringGetLength(string);
+    CFIndex needed = 0;
+    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, NULL, 0, &needed);
+    std::string text((size_t)needed, '\0');
+    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, '?', false, (UInt8 *)text.data(), needed,
+                     &needed);
+    text.resize((size_t)needed);
+    return text;
+}
+
 #endif /* PDECORE_UTF8_H */
