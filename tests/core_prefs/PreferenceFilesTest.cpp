@@ -190,7 +190,8 @@ using PreferenceWriting = PrefsFixture;
 
 TEST_F(PreferenceWriting, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 {
-    ScratchRoot::WriteFile(userFile(), "old contents that are not a property list");
+    ScratchRoot::WriteFile(userFile(), "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>Dup</key>"
+                                       "<string>False</string><key>Old</key><string>1</string></dict></plist>\n");
     chmod(userFile().c_str(), 0640);
     CFMutableDictionaryRef dictionary = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
                                                                   &kCFTypeDictionaryValueCallBacks);
@@ -199,6 +200,7 @@ TEST_F(PreferenceWriting, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 
     CFMutableDictionaryRef read = CreateUserPListDictionaryArgument(session());
     EXPECT_EQ(UTF8((CFStringRef)CFDictionaryGetValue(read, CFSTR("Dup"))), "True");
+    EXPECT_FALSE(CFDictionaryContainsKey(read, CFSTR("Old")));
     EXPECT_EQ(FolderEntries(scratch_.userPrefs()), std::vector<std::string>{"Kestrova.printers.X7700.X7700.plist"});
     struct stat st;
     ASSERT_EQ(stat(userFile().c_str(), &st), 0);
