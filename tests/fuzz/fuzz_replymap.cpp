@@ -58,7 +58,8 @@ PDE_FUZZ_ENTRY(FuzzReplyMap)
         /* A row whose root element the input does not name maps nothing (the first row still
          * runs, for the replies without a root); skipping the others keeps the runs fast, as
          * some records are large. */
-        if (row > 0 && memmem(data, size, entry.rootName, strlen(entry.rootName)) == NULL)
+        size_t rootLength = strlen(entry.rootName);
+        if (row > 0 && (size < rootLength || memmem(data, size, entry.rootName, rootLength) == NULL))
             continue;
         UInt8 *record = (UInt8 *)calloc(1, entry.recordSize);
         if (record == NULL)
