@@ -67,18 +67,10 @@ std::vector<std::string> TextsOfArray(CFArrayRef array)
 
 } // namespace
 
-std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error)
+/* The extension paths of an open PPD (see HostBundlePathsFromPPD). */
+static std::vector<std::string> PathsOfPPD(ppd_file_t *ppd)
 {
     std::vector<std::string> paths;
-    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
-    if (!ppd) {
-        if (error) {
-            int line = 0;
-            ppd_status_t status = ppdLastError(&line);
-            *error = "cannot read the PPD " + ppdPath + ": " + ppdErrorString(status);
-        }
-        return paths;
-    }
     for (ppd_attr_t *attr = ppdFindAttr(ppd, "APDialogExtension", NULL); attr;
          attr = ppdFindNextAttr(ppd, "APDialogExtension", NULL)) {
         if (!attr->value || attr->value[0] != '/' || PathStepsUp(attr->value))
@@ -87,8 +79,36 @@ std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std:
         if (PlatformGetRootedPath(attr->value, rooted, sizeof(rooted)))
             paths.push_back(rooted);
     }
+    return paths;
+}
+
+std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error)
+{
+    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
+    if (!ppd) {
+        if (error) {
+            int line = 0;
+            ppd_status_t status = ppdLastError(&line);
+            *error = "cannot read the PPD " + ppdPath + ": " + ppdErrorString(status);
+        }
+        return std::vector<std::string>();
+    }
+    std::vector<std::string> paths = PathsOfPPD(ppd);
     ppdClose(ppd);
     return paths;
+}
+
+std::vector<std::string> HostBundlePathsFromSession(PMPrintSession session, bool *hasPPD)
+{
+    CFTypeRef data = NULL;
+    ppd_file_t *ppd = NULL;
+    *hasPPD = false;
+    if (session == NULL || PMSessionGetDataFromSession(session, kPMPPDReferenceKey, &data) != noErr || data == NULL ||
+        CFGetTypeID(data) != CFDataGetTypeID() || CFDataGetLength((CFDataRef)data) != (CFIndex)sizeof ppd)
+        return std::vector<std::string>();
+    memcpy(&ppd, CFDataGetBytePtr((CFDataRef)data), sizeof ppd);
+    *hasPPD = ppd != NULL;
+    return ppd != NULL ? PathsOfPPD(ppd) : std::vector<std::string>();
 }
 
 bool HostBundleLoad(HostBundle &bundle)

@@ -37,6 +37,10 @@ typedef std::pair<std::string, std::string> HostSummaryEntry;
  * root with a ".." component are left out. Empty when the PPD cannot be read. */
 std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error);
 
+/* The same for the PPD that the print session has already read, so that the queue's PPD is
+ * parsed once per print dialog; *hasPPD tells whether the session has one. */
+std::vector<std::string> HostBundlePathsFromSession(PMPrintSession session, bool *hasPPD);
+
 /* Loads the bundle at bundle.path, creates its factory instance for the print-dialog-extension
  * type and queries the interface. On failure bundle.error says why; true on success. */
 bool HostBundleLoad(HostBundle &bundle);

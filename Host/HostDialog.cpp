@@ -75,14 +75,26 @@ bool HostDialog::Open()
         err_ << "pdehost: the PPD path of queue '" << options_.queue << "' is too long\n";
         return false;
     }
-    std::string error;
-    std::vector<std::string> paths = HostBundlePathsFromPPD(ppdPath, &error);
+    /* The session reads the queue's PPD; the extension paths come from its copy. Only when it
+     * has none (or cannot be made) is the file read again, to say what is wrong with it. */
+    std::string error, sessionError;
+    std::vector<std::string> paths;
+    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &sessionError) == noErr) {
+        bool hasPPD = false;
+        paths = HostBundlePathsFromSession(session_, &hasPPD);
+        if (!hasPPD)
+            paths = HostBundlePathsFromPPD(ppdPath, &error);
+    } else {
+        (void)HostBundlePathsFromPPD(ppdPath, &error);
+        if (error.empty())
+            error = sessionError;
+    }
     if (!error.empty()) {
         err_ << "pdehost: " << error << "\n";
-        return false;
-    }
-    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &error) != noErr) {
-        err_ << "pdehost: " << error << "\n";
+        if (session_ != NULL) {
+            PlatformPrintSessionRelease(session_);
+            session_ = NULL;
+        }
         return false;
     }
     if (HostWindowCreate(dialog_, options_.queue) != noErr) {

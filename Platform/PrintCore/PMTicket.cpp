@@ -39,6 +39,7 @@ PlatformTicket *TicketLookup(PMTicketRef ticket)
 /* Makes an empty ticket; returns its handle (0 when no handle is left or type is NULL). */
 PMTicketRef TicketCreate(CFStringRef type, TicketOwner owner)
 {
+    PlatformNoteStateChange();
     if (type == NULL || TicketNextHandle() > kTicketMaxHandle)
         return 0;
     PlatformTicket *t = new PlatformTicket;
@@ -84,6 +85,7 @@ PMTicketRef TicketDuplicate(PMTicketRef source, TicketOwner owner)
 /* Frees a ticket, its items and its nested tickets, and retires the handle. */
 void TicketDestroy(PMTicketRef ticket)
 {
+    PlatformNoteStateChange();
     PlatformTicket *t = TicketLookup(ticket);
     if (t == NULL)
         return;
@@ -526,6 +528,7 @@ OSStatus PMTicketSetTicket(PMTicketRef ticket, PMTicketRef ticketToSet, UInt32 i
         return kPMInvalidTicket;
     if (ticket == ticketToSet)
         return paramErr;
+    PlatformNoteStateChange();
     PMTicketRef copy = TicketDuplicate(ticketToSet, TicketOwner::Parent);
     if (copy == 0)
         return memFullErr;
@@ -554,6 +557,7 @@ OSStatus PMTicketDeleteItem(PMTicketRef ticket, CFStringRef key, UInt32 item)
             continue;
         if (it->locked)
             return kPMLockIgnored;
+        PlatformNoteStateChange();
         CFRelease(it->key);
         CFRelease(it->value);
         if (it->creator)
@@ -635,6 +639,7 @@ static OSStatus TicketStore(PMTicketRef ticket, CFStringRef clientID, CFStringRe
     PlatformTicket *t = TicketLookup(ticket);
     if (t == NULL)
         return kPMInvalidTicket;
+    PlatformNoteStateChange();
     CFStringRef creator = clientID ? CFStringCreateCopy(NULL, clientID) : NULL;
     TicketItem *item = TicketFindItem(t, key);
     if (item != NULL) {
