@@ -2,7 +2,9 @@
 // and the bundle's section, and the text-length limits of an item.
 #include "PrefsFixture.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -218,7 +220,11 @@ TEST_F(Customization, AChangedFileIsReadAgainAtItsNextUse)
     ASSERT_EQ(changed[enable - 1], '\t');
     changed.erase(enable - 1, 1);
     ASSERT_EQ(changed.size(), text.size());
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
     ScratchRoot::WriteFile(file, changed);
+    struct timespec times[2] = {before.st_atim, before.st_mtim}; // as if within one clock tick
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     EXPECT_EQ(OutputEnable(session()), "false");
 
     std::string replacement = file + ".new";
