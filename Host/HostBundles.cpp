@@ -68,21 +68,10 @@ std::vector<std::string> TextsOfArray(CFArrayRef array)
 
 } // namespace
 
-std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error,
-                                                std::vector<std::string> *skipped)
+/* The extension paths of an open PPD (see HostBundlePathsFromPPD). */
+static std::vector<std::string> PathsOfPPD(ppd_file_t *ppd, std::vector<std::string> *skipped)
 {
     std::vector<std::string> paths;
-    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
-    if (!ppd) {
-        if (error) {
-            int line = 0;
-            ppd_status_t status = ppdLastError(&line);
-            *error = "cannot read the PPD " + ppdPath + ": " + ppdErrorString(status);
-            if (status != PPD_FILE_OPEN_ERROR && line > 0)
-                *error += " on line " + std::to_string(line);
-        }
-        return paths;
-    }
     for (ppd_attr_t *attr = ppdFindAttr(ppd, "APDialogExtension", NULL); attr;
          attr = ppdFindNextAttr(ppd, "APDialogExtension", NULL)) {
         /* Only absolute bundle paths inside the platform root, each once. */
@@ -104,6 +93,24 @@ std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std:
         else if (skipped)
             skipped->push_back("*APDialogExtension \"" + value + "\" skipped: " + why);
     }
+    return paths;
+}
+
+std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error,
+                                                std::vector<std::string> *skipped)
+{
+    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
+    if (!ppd) {
+        if (error) {
+            int line = 0;
+            ppd_status_t status = ppdLastError(&line);
+            *error = "cannot read the PPD " + ppdPath + ": " + ppdErrorString(status);
+            if (status != PPD_FILE_OPEN_ERROR && line > 0)
+                *error += " on line " + std::to_string(line);
+        }
+        return std::vector<std::string>();
+    }
+    std::vector<std::string> paths = PathsOfPPD(ppd, skipped);
     ppdClose(ppd);
     return paths;
 }
@@ -148,6 +155,20 @@ std::string HostBundleFactoryOwner(const HostBundle &bundle, const std::vector<H
         }
     }
     return std::string();
+}
+
+std::vector<std::string> HostBundlePathsFromSession(PMPrintSession session, bool *hasPPD,
+                                                    std::vector<std::string> *skipped)
+{
+    CFTypeRef data = NULL;
+    ppd_file_t *ppd = NULL;
+    *hasPPD = false;
+    if (session == NULL || PMSessionGetDataFromSession(session, kPMPPDReferenceKey, &data) != noErr || data == NULL ||
+        CFGetTypeID(data) != CFDataGetTypeID() || CFDataGetLength((CFDataRef)data) != (CFIndex)sizeof ppd)
+        return std::vector<std::string>();
+    memcpy(&ppd, CFDataGetBytePtr((CFDataRef)data), sizeof ppd);
+    *hasPPD = ppd != NULL;
+    return ppd != NULL ? PathsOfPPD(ppd, skipped) : std::vector<std::string>();
 }
 
 bool HostBundleLoad(HostBundle &bundle)

@@ -44,6 +44,11 @@ std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std:
  * "N"'); empty when the PPD cannot be read. */
 std::string HostPPDModelText(const std::string &ppdPath);
 
+/* The same for the PPD that the print session has already read, so that the queue's PPD is
+ * parsed once per print dialog; *hasPPD tells whether the session has one. */
+std::vector<std::string> HostBundlePathsFromSession(PMPrintSession session, bool *hasPPD,
+                                                    std::vector<std::string> *skipped = NULL);
+
 /* Loads the bundle at bundle.path, creates its factory instance for the print-dialog-extension
  * type and queries the interface. On failure bundle.error says why; true on success. */
 bool HostBundleLoad(HostBundle &bundle);

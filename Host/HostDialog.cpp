@@ -75,19 +75,30 @@ bool HostDialog::Open()
         err_ << "pdehost: the PPD path of queue '" << options_.queue << "' is too long\n";
         return false;
     }
-    std::string error;
-    std::vector<std::string> skipped;
-    std::vector<std::string> paths = HostBundlePathsFromPPD(ppdPath, &error, &skipped);
+    /* The session reads the queue's PPD; the extension paths come from its copy. Only when it
+     * has none (or cannot be made) is the file read again, to say what is wrong with it. */
+    std::string error, sessionError;
+    std::vector<std::string> paths, skipped;
+    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &sessionError) == noErr) {
+        bool hasPPD = false;
+        paths = HostBundlePathsFromSession(session_, &hasPPD, &skipped);
+        if (!hasPPD)
+            paths = HostBundlePathsFromPPD(ppdPath, &error, &skipped);
+    } else {
+        (void)HostBundlePathsFromPPD(ppdPath, &error);
+        if (error.empty())
+            error = sessionError;
+    }
     if (!error.empty()) {
         err_ << "pdehost: " << error << "\n";
+        if (session_ != NULL) {
+            PlatformPrintSessionRelease(session_);
+            session_ = NULL;
+        }
         return false;
     }
     for (const std::string &line : skipped)
         err_ << "pdehost: " << line << "\n";
-    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &error) != noErr) {
-        err_ << "pdehost: " << error << "\n";
-        return false;
-    }
     if (HostWindowCreate(dialog_, options_.queue) != noErr) {
         err_ << "pdehost: cannot make the print dialog window\n";
         Close();
