@@ -101,8 +101,6 @@ static void SetID(ControlRef control, SInt32 index, SInt32 role);
 static CFStringRef CreateUTF8String(const char *text);
 static void DisposeIfValid(ControlRef *control);
 static void SetEnabled(ControlRef control, Boolean enabled);
-static void CopyModelStrings(CFDictionaryRef model, CFMutableDictionaryRef ppdDictionary);
-static void CopyModelString(const void *key, const void *value, void *context);
 
 /*
  * MSDialogOpen() - builds the device screen of record in window (see the header). Returns the
@@ -163,7 +161,7 @@ OSStatus MSDialogOpen(MSDialogData *data, WindowRef window, const MiddleServerSe
     CFMutableDictionaryRef ppdDictionary = result == noErr ? GetPPDDict(data->session) : NULL;
     if (model != NULL && ppdDictionary != NULL) {
         MSControlValueSaveData(data, model);
-        CopyModelStrings(model, ppdDictionary);
+        CFDictionaryMapToDictionary(model, ppdDictionary);
     }
 
     ControlRef box = NULL;
@@ -831,17 +829,4 @@ static void SetEnabled(ControlRef control, Boolean enabled)
         EnableControl(control);
     else
         DisableControl(control);
-}
-
-/* CopyModelStrings() - copies the model dictionary's string values into the PPD dictionary. */
-static void CopyModelStrings(CFDictionaryRef model, CFMutableDictionaryRef ppdDictionary)
-{
-    CFDictionaryApplyFunction(model, CopyModelString, ppdDictionary);
-}
-
-/* CopyModelString() - one entry of CopyModelStrings. */
-static void CopyModelString(const void *key, const void *value, void *context)
-{
-    if (key != NULL && value != NULL && CFGetTypeID((CFTypeRef)value) == CFStringGetTypeID())
-        CFDictionarySetValue((CFMutableDictionaryRef)context, key, value);
 }
