@@ -310,6 +310,7 @@ static OSStatus NameServer2MDlgGetSummary(void *data, CFMutableArrayRef titles, 
             CFRelease(title);
         if (label != NULL)
             CFRelease(label);
+        CFRelease(text);
     }
     FreePPDReference(ppd);
     return noErr;
