@@ -7,18 +7,6 @@
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kFinishingPendingDialogVTable = {};
 
-/* DivideOutput1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *DivideOutput1MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
-/* Chapter1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Chapter1MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
 /* ImageShift1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *ImageShift1MDlgQueryInterface(void)
 {
