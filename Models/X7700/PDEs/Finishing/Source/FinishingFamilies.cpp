@@ -24,9 +24,3 @@ const CoreDialogVTable *ImageShift3MDlgQueryInterface(void)
 {
     return &kFinishingPendingDialogVTable;
 }
-
-/* PrintPosition1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *PrintPosition1MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
