@@ -80,6 +80,7 @@ int main(int argc, char **argv)
             printf("%s/%s.tif\n", pvgen::kLayerFolder, spec.path.c_str());
         for (const pvgen::IconSpec &spec : pvgen::IconCatalogue())
             printf("%s/%s.icns\n", spec.folder.c_str(), spec.path.c_str());
+        pvgen::ListPrintPositionPictures();
         return 0;
     }
     if (argv[1][0] == '-') {
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
     for (const pvgen::IconSpec &spec : pvgen::IconCatalogue())
         if (!WriteIcon(outdir, spec))
             failures++;
+    failures += pvgen::WritePrintPositionPictures(outdir);
     if (failures > 0) {
         fprintf(stderr, "pvgen: %d files could not be written\n", failures);
         return 1;
