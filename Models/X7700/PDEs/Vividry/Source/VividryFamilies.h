@@ -12,11 +12,6 @@
 #include "PDECoreDialog.h"
 #include "PDECoreSkeleton.h"
 
-/* Main panes. */
-const CorePluginVTable *ImageMain1MPQueryInterface(void);
-const CorePluginVTable *ImageMain2MQueryInterface(void);
-const CorePluginVTable *ImageMain3MQueryInterface(void);
-
 /* Dialog families. */
 const CoreDialogVTable *QualityAdjustment1MDlgQueryInterface(void);
 const CoreDialogVTable *QualityAdjustment2MDlgQueryInterface(void);
