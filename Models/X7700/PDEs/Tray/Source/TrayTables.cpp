@@ -4,7 +4,11 @@
  * over these tables.
  */
 #include "TrayFamilies.h"
+#include "TrayMain.h"
+#include "TrayOptionContext.h"
 #include "TrayPlugin.h"
+
+#include <stdlib.h>
 
 #define kTrayRows(table) ((SInt32)(sizeof(table) / sizeof((table)[0])))
 
@@ -36,8 +40,13 @@ const UIGroupEntry kTrayUIGroups[] = {
      offsetof(TrayPluginContext, paperTypeSetDialog), kTrayRows(kTrayPaperTypeSetItems), kTrayPaperTypeSetItems},
 };
 
-/* The tray option context (made after the main pane; its failure gives -50) and the detail
- * view join the hooks when they are built. The tray dialogs load and save through the main
+static OSStatus TrayCreateAfterMain(void *context, CFDictionaryRef section, PMPrintSession session);
+static void TrayEmbedDetail(void *context, ControlRef detailBox, PMPrintSession session);
+static void TrayFinalizeDetail(void *context);
+static void TrayReleaseExtra(void *context);
+
+/* The tray option context is made after the main pane (its failure gives -50) and the detail
+ * view is set up after the pane's embedding. The tray dialogs load and save through the main
  * pane, so the plug-in does not reach them itself. */
 const CorePluginDescription kTrayPluginDescription = {
     "Tray",
@@ -49,8 +58,51 @@ const CorePluginDescription kTrayPluginDescription = {
     kTrayUIGroups,
     kTrayRows(kTrayUIGroups),
     kCorePluginEmptyTableForMissing,
-    {NULL, NULL, NULL, NULL, NULL, NULL, NULL},
+    {NULL, TrayCreateAfterMain, TrayEmbedDetail, TrayFinalizeDetail, TrayReleaseExtra, NULL, NULL},
 };
+
+/*
+ * TrayCreateAfterMain() - the tray option context from the section, given to the main pane,
+ * and the (empty) detail view. Returns 0, -50 when the context cannot be set up.
+ */
+static OSStatus TrayCreateAfterMain(void *context, CFDictionaryRef section, PMPrintSession session)
+{
+    TrayPluginContext *plugin = (TrayPluginContext *)context;
+    plugin->trayOptionContext = (TrayOptionContext *)calloc(1, sizeof(TrayOptionContext));
+    plugin->detailView = (TrayDetailView *)calloc(1, sizeof(TrayDetailView));
+    if (plugin->trayOptionContext == NULL || plugin->detailView == NULL)
+        return paramErr;
+    if (!TrUtilSetupContext(plugin->trayOptionContext, session, section))
+        return paramErr;
+    TrayMainAttachTrayContext(&plugin->main, plugin->trayOptionContext);
+    return noErr;
+}
+
+/* TrayEmbedDetail() - the tray detail view in the detail box. */
+static void TrayEmbedDetail(void *context, ControlRef detailBox, PMPrintSession session)
+{
+    TrayPluginContext *plugin = (TrayPluginContext *)context;
+    if (plugin->detailView != NULL)
+        TrayDetailViewInitializeArgument(plugin->detailView, detailBox, session);
+}
+
+/* TrayFinalizeDetail() - the detail view's handlers and lists go. */
+static void TrayFinalizeDetail(void *context)
+{
+    TrayPluginContext *plugin = (TrayPluginContext *)context;
+    TrayDetailViewFinalize(plugin->detailView);
+    free(plugin->detailView);
+    plugin->detailView = NULL;
+}
+
+/* TrayReleaseExtra() - the tray option context is cleared and freed. */
+static void TrayReleaseExtra(void *context)
+{
+    TrayPluginContext *plugin = (TrayPluginContext *)context;
+    TrUtilClearContext(plugin->trayOptionContext);
+    free(plugin->trayOptionContext);
+    plugin->trayOptionContext = NULL;
+}
 
 /*
  * CustomDictGetPluginTypeKey() - the Tray main pane's variant in the bundle section
