@@ -112,8 +112,10 @@ TEST_F(VividryPaneTest, ThreeMPanePrintsItsKeys)
     EXPECT_EQ("False", TicketValue(ticket, "GlossyMode"));
     /* The colour model is stored when the pane saves, not when it changes. */
     EXPECT_EQ("RGB", TicketValue(ticket, "ColorModel"));
-    /* The quality-adjustment keys are carried, not stored by the pane. */
-    EXPECT_EQ("<none>", TicketValue(ticket, "TextColorMatching"));
+    /* The quality-adjustment keys come from the quality dialog's save: the PPD defaults. */
+    EXPECT_EQ("Auto", TicketValue(ticket, "TextColorMatching"));
+    EXPECT_EQ("Default", TicketValue(ticket, "TextSourceProfile_2"));
+    EXPECT_EQ("False", TicketValue(ticket, "TextSourceProfile_MIB"));
 }
 
 /* The detail picture follows colour mode and original type: a colour photograph, its grey

@@ -417,6 +417,19 @@ void ImageMain3MExtendProfilePopups(ImageMainData *data)
                                                 data->session);
 }
 
+/* ImageMain3MGetConstraintSubset() - the 3M slot's subset and count, NULL and 0 without one. */
+const ppd_const_t *ImageMain3MGetConstraintSubset(PMPrintSession session, SInt32 *count)
+{
+    SInt32 index = PDECoreGetContextIndexArgument(session);
+    if (count != NULL)
+        *count = 0;
+    if (index < 0 || index >= kPDECoreMaxContexts || gImageMainSlots[kImageMain3M][index].subset == NULL)
+        return NULL;
+    if (count != NULL)
+        *count = gImageMainSlots[kImageMain3M][index].cstCount;
+    return gImageMainSlots[kImageMain3M][index].subset;
+}
+
 /* ImageMain3MIsOwnKey() - whether the 3M pane shows and stores the key (exact comparison). */
 Boolean ImageMain3MIsOwnKey(CFStringRef key)
 {

@@ -77,6 +77,10 @@ PDEControlData *ImageMainGetBinding(ImageMainData *data, UInt32 controlID);
  * 4112, 4208 Destination; 4302 Simulation) with the registered profiles. */
 void ImageMain3MExtendProfilePopups(ImageMainData *data);
 
+/* The 3M pane's constraint subset of the session's print dialog (borrowed) and its count;
+ * NULL before the pane's first update. The quality-adjustment dialogs' PPD pass uses it. */
+const ppd_const_t *ImageMain3MGetConstraintSubset(PMPrintSession session, SInt32 *count);
+
 /* Whether the 3M pane stores the key itself ("SelectColor", "GlossyMode", ...; exact). */
 Boolean ImageMain3MIsOwnKey(CFStringRef key);
 

@@ -6,6 +6,7 @@
 #include "ImageDetailView.h"
 #include "ImageMain.h"
 #include "ProfileContext.h"
+#include "QualityAdjustment.h"
 #include "VividryFamilies.h"
 #include "VividryPlugin.h"
 
