@@ -183,3 +183,80 @@ TEST_F(VividryPaneTest, TwoMPaneHidesWhatThePPDLacks)
 }
 
 } // namespace
+
+namespace {
+
+/* A user preference file of the X7700 queue with registered RGBColor profiles. */
+const char kRegisteredProfiles[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>IQ-ProfileList</key><dict>
+<key>IQ-RGBColor</key><dict>
+<key>IQ-kind</key><array><string>2</string><string>2</string></array>
+<key>IQ-FileName</key><array><string>mine.icc</string><string>sRGB</string></array>
+<key>IQ-ProfileName</key><array><string>Mine</string><string></string></array>
+<key>OQ-Location</key><array><string>Disk</string><string>ROM</string></array>
+</dict></dict></dict></plist>
+)";
+
+/* The quality dialog from the 3M pane: a registered profile chosen and confirmed reaches the
+ * print job as the PPD default with the file name and the "outside the PPD" mark. */
+TEST_F(VividryPaneTest, RegisteredProfileReachesThePrintJob)
+{
+    WriteWholeFile(UserPrefs() + "/Kestrova.printers.X7700.X7700.plist", kRegisteredProfiles);
+    HostOptions options = DemoOptions();
+    options.ticketOut = root_.path() + "/out.plist";
+    HostRun run = Run(options, "pane Vividry\n"
+                               "click QVIq 1202\n"
+                               "show\n"
+                               "choose QVIq 6010 4\n"
+                               "choose QVIq 6110 2\n"
+                               "key return\n"
+                               "summary\n"
+                               "print\n");
+    ASSERT_TRUE(run.ok) << run.err << run.out;
+    /* PPD choices first, then the registered file that is not one of them. */
+    EXPECT_NE(std::string::npos, ControlLine(run, "QVIq 6010").find(" popb 1 1 4 ")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("        Source Profile\tmine.icc (Mine) Disk\n")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("Quality Adjustment\t\n    Text\t\n        Color Matching\tAuto\n"))
+        << run.out;
+    std::string ticket = ReadWholeFile(options.ticketOut);
+    EXPECT_EQ("Default", TicketValue(ticket, "TextSourceProfile"));
+    EXPECT_EQ("mine.icc", TicketValue(ticket, "TextSourceProfile_2"));
+    EXPECT_EQ("True", TicketValue(ticket, "TextSourceProfile_MIB"));
+    EXPECT_EQ("sRGB", TicketValue(ticket, "PhotoSourceProfile"));
+    EXPECT_EQ("sRGB", TicketValue(ticket, "PhotoSourceProfile_2"));
+    EXPECT_EQ("False", TicketValue(ticket, "PhotoSourceProfile_MIB"));
+}
+
+/* A cancelled quality dialog leaves the choices as they were before it opened. */
+TEST_F(VividryPaneTest, CancelledQualityDialogChangesNothing)
+{
+    HostOptions options = DemoOptions();
+    options.ticketOut = root_.path() + "/out.plist";
+    HostRun run = Run(options, "pane Vividry\n"
+                               "click QVIq 1202\n"
+                               "choose QVIq 6002 2\n"
+                               "key return\n"
+                               "click QVIq 1202\n"
+                               "choose QVIq 6002 3\n"
+                               "choose QVIq 6010 2\n"
+                               "key escape\n"
+                               "print\n");
+    ASSERT_TRUE(run.ok) << run.err << run.out;
+    std::string ticket = ReadWholeFile(options.ticketOut);
+    EXPECT_EQ("Vivid", TicketValue(ticket, "TextColorMatching"));
+    EXPECT_EQ("Default", TicketValue(ticket, "TextSourceProfile_2"));
+}
+
+/* The download button starts the staged utility (its mark lands in the home). */
+TEST_F(VividryPaneTest, DownloadButtonStartsTheUtility)
+{
+    HostRun run = Run(DemoOptions(), "pane Vividry\nclick QVIq 1202\nclick QVIq 6501\nkey escape\n");
+    ASSERT_TRUE(run.ok) << run.err << run.out;
+    std::string log = home_.path() + "/ProfileDownloader.log";
+    for (int i = 0; i < 1000 && ReadWholeFile(log).empty(); i++)
+        usleep(10000);
+    EXPECT_EQ("started with 1 arguments\n", ReadWholeFile(log));
+}
+
+} // namespace
