@@ -15,6 +15,8 @@
 bool SnmpAgentSetProfileTable(SnmpAgent &agent, const std::vector<SnmpProfileRow> &rows, const std::string &base)
 {
     bool ok = true;
+    if (!agent.Folder().empty())
+        std::ofstream(agent.Folder() + "/values.txt.requests", std::ios::app);
     for (size_t r = 0; r < rows.size(); r++) {
         const SnmpProfileRow &row = rows[r];
         const std::string suffix = ".1." + std::to_string(r + 1);

@@ -31,7 +31,8 @@ struct SnmpProfileRow {
 bool SnmpAgentSetProfileTable(SnmpAgent &agent, const std::vector<SnmpProfileRow> &rows,
                               const std::string &base = kSnmpAgentProfileBase);
 
-/* The OIDs of the GET requests the pass-through program answered so far, in order. */
+/* The OIDs of the GET requests the pass-through program answered so far, in order; the log
+ * is kept once SnmpAgentSetProfileTable ran on the started agent. */
 std::vector<std::string> SnmpAgentPassRequests(const SnmpAgent &agent);
 
 #endif /* TESTS_SUPPORT_SNMPAGENTPROFILES_H */

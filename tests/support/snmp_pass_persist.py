@@ -18,8 +18,11 @@ def lookup(path, oid):
 
 
 def log_request(path, oid):
-    # Every GET is noted in "<values file>.requests", one OID a line, for tests that check
-    # which objects were asked for.
+    # Every GET is noted in "<values file>.requests", one OID a line, when a test that checks
+    # which objects were asked for made that file.
+    import os
+    if not os.path.exists(path + ".requests"):
+        return
     try:
         with open(path + ".requests", "a", encoding="utf-8") as log:
             log.write(oid + "\n")

@@ -47,8 +47,8 @@ protected:
     /* Starts the agent with the rows and opens a print dialog on it. */
     void StartWith(const std::vector<SnmpProfileRow> &rows)
     {
-        ASSERT_TRUE(SnmpAgentSetProfileTable(agent_, rows));
         ASSERT_TRUE(agent_.Start()) << agent_.LastError();
+        ASSERT_TRUE(SnmpAgentSetProfileTable(agent_, rows));
         ASSERT_TRUE(dialog_.Open("X7700", SamplePPD().c_str(), agent_.DeviceURI().c_str()));
     }
 
