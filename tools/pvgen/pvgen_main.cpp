@@ -81,6 +81,10 @@ int main(int argc, char **argv)
         for (const pvgen::IconSpec &spec : pvgen::IconCatalogue())
             printf("%s/%s.icns\n", spec.folder.c_str(), spec.path.c_str());
         pvgen::ListPrintPositionPictures();
+        for (const std::string &name : pvgen::VividryPictureNames())
+            printf("%s\n", name.c_str());
+        for (const pvgen::IconSpec &spec : pvgen::VividryIconCatalogue())
+            printf("%s/%s.icns\n", spec.folder.c_str(), spec.path.c_str());
         return 0;
     }
     if (argv[1][0] == '-') {
@@ -97,6 +101,10 @@ int main(int argc, char **argv)
         if (!WriteIcon(outdir, spec))
             failures++;
     failures += pvgen::WritePrintPositionPictures(outdir);
+    failures += pvgen::WriteVividryPictures(outdir);
+    for (const pvgen::IconSpec &spec : pvgen::VividryIconCatalogue())
+        if (!WriteIcon(outdir, spec))
+            failures++;
     if (failures > 0) {
         fprintf(stderr, "pvgen: %d files could not be written\n", failures);
         return 1;
