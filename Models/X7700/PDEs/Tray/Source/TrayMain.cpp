@@ -262,7 +262,6 @@ static void BringDialogsToFront(TrayMainData *pane, Boolean withAlert);
 static void CoupleTrayAndMedia(TrayMainData *pane);
 static void RunRules(TrayMainData *pane);
 static void OpenGroupDialog(TrayMainData *pane, UInt32 groupID);
-static void CopyTrayStates(TrayMainData *pane, ControlRef popup);
 static ControlRef FindControl(const TrayMainData *pane, UInt32 id);
 static const PDEControlTableItem *RowOfID(const TrayMainVariant *variant, UInt32 id);
 static const PDEControlTableItem *RowOfRecord(const TrayMainData *pane, const PDEControlData *record);
@@ -789,7 +788,7 @@ static OSStatus OnChangedItem(TrayMainData *pane, PDEControlData *record)
         } else {
             popup = FindControl(pane, kTrayMainTrayID);
         }
-        CopyTrayStates(pane, popup);
+        TrayMainCopyMenuStates(pane->trays, popup != NULL ? GetControlPopupMenuHandle(popup) : NULL);
         OpenGroupDialog(pane, kTrayGroupTrayList);
     } else if (record == &pane->paperButton && plugin != NULL) {
         OpenGroupDialog(pane, kTrayGroupPaperTypeSet);
@@ -889,15 +888,15 @@ static void OpenGroupDialog(TrayMainData *pane, UInt32 groupID)
         CFRelease(key);
 }
 
-/* Each tray is enabled exactly when its item of the popup is: item k stands for tray k - 1. */
-static void CopyTrayStates(TrayMainData *pane, ControlRef popup)
+/* TrayMainCopyMenuStates() - each tray is enabled exactly when its item of the tray menu is:
+ * item k stands for tray k - 1. Nothing for NULL. */
+void TrayMainCopyMenuStates(TrayOptionContext *trays, MenuRef menu)
 {
-    MenuRef menu = popup != NULL ? GetControlPopupMenuHandle(popup) : NULL;
-    if (menu == NULL || pane->trays == NULL)
+    if (menu == NULL || trays == NULL)
         return;
     SInt32 items = CountMenuItems(menu);
-    for (SInt32 item = 1; item <= items && item <= pane->trays->trayCount; item++)
-        pane->trays->trays[item - 1].enabled = IsMenuItemEnabled(menu, (MenuItemIndex)item);
+    for (SInt32 item = 1; item <= items && item <= trays->trayCount; item++)
+        trays->trays[item - 1].enabled = IsMenuItemEnabled(menu, (MenuItemIndex)item);
 }
 
 /* The window's control {'QVTr', id}, NULL when the pane is not embedded or has none. */
