@@ -334,4 +334,34 @@ TEST_F(TrayPaneTest, SummaryListsTheCurrentTraysPaper)
     EXPECT_EQ("Output Tray\tAuto Select", tray[5]);
 }
 
+/* The 1P pane keeps tray and media type as plain settings with back-side printing and tray
+ * switching; it keeps no tray list. */
+TEST_F(TrayPaneTest, OnePPaneStoresPlainSettings)
+{
+    HostOptions options = DemoOptions();
+    options.root = RootWithMainPane("1P");
+    options.ticketOut = root_.path() + "/out.plist";
+    HostRun run = Run(options, "pane Tray\n"
+                               "choose QVTr 1002 3\n"
+                               "choose QVTr 1004 3\n"
+                               "check QVTr 1005 1\n"
+                               "check QVTr 1006 0\n"
+                               "show\n"
+                               "summary\n"
+                               "print\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    EXPECT_EQ(1, Enabled(ShowLine(run, 1004))) << "no coupling with the tray";
+    CFTypeRef model = Model(options.ticketOut);
+    ASSERT_NE(nullptr, model) << ReadWholeFile(options.ticketOut);
+    EXPECT_EQ("Tray2", Text(ValueAt(model, {CFSTR("QVInputSlot")})));
+    EXPECT_EQ("Thin", Text(ValueAt(model, {CFSTR("MediaType")})));
+    EXPECT_EQ("True", Text(ValueAt(model, {CFSTR("PrintBackside")})));
+    EXPECT_EQ("False", Text(ValueAt(model, {CFSTR("TrayChain")})));
+    EXPECT_EQ(nullptr, ValueAt(model, {CFSTR("TrayListSetting")}));
+    std::vector<std::string> lines = run.Lines();
+    for (const char *line : {"Paper Source\tTray 2", "Paper Type\tThin Paper", "Print on Back Side\tOn",
+                             "Tray Switching\tOff"})
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line << "\n" << run.out;
+}
+
 } // namespace
