@@ -22,6 +22,8 @@ namespace {
 
 const long kMaxAlertButton = 4;
 const size_t kMessageSize = 512;
+/* Longest script line, in bytes, without its line end; a longer one ends the script. */
+const size_t kMaxScriptLine = 64 * 1024;
 
 /* The action that presses one of the print dialog's buttons. */
 std::string ClickAction(SInt32 buttonID)
@@ -41,8 +43,7 @@ bool HostDialog::RunCommands(std::istream &in, const std::string &sourceName)
     lineNumber_ = 0;
     failed_ = false;
     std::string raw;
-    while (!quit_ && std::getline(in, raw)) {
-        lineNumber_++;
+    while (!quit_ && ReadScriptLine(in, raw)) {
         if (!RunCommand(raw, lineNumber_, sourceName))
             failed_ = true;
     }
@@ -72,6 +73,14 @@ bool HostDialog::RunLine(const std::string &raw, int lineNumber, const std::stri
     line.text = HostTrim(raw);
     line.number = lineNumber;
     line.source = sourceName;
+    if (line.raw.find('\0') != std::string::npos) {
+        /* A NUL is not the end of the line: the whole line is refused, shown with "\0". */
+        std::string shown;
+        for (char c : line.text)
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        line.text = shown;
+        return Fail(line, "the line holds a NUL byte");
+    }
     if (line.text.empty() || line.text[0] == '#')
         return true;
     line.words = HostSplitWords(line.text);
@@ -295,17 +304,50 @@ bool HostDialog::NextActionLine(char *buffer, size_t size)
     if (buffer == NULL || size == 0 || in_ == NULL)
         return false;
     std::string raw;
-    while (!quit_ && std::getline(*in_, raw)) {
-        lineNumber_++;
+    while (!quit_ && ReadScriptLine(*in_, raw)) {
         std::string action;
         if (!RunLine(raw, lineNumber_, sourceName_, &action))
             failed_ = true;
-        if (!action.empty()) {
+        if (action.size() >= size) {
+            err_ << sourceName_ << ":" << lineNumber_ << ": the action is longer than " << size - 1 << " bytes\n";
+            failed_ = true;
+        } else if (!action.empty()) {
             snprintf(buffer, size, "%s", action.c_str());
             return true;
         }
     }
     return false;
+}
+
+/* Reads the next script line (without its '\n') into raw and counts it. false at the end of
+ * the input, and for a line longer than kMaxScriptLine: that is an error naming the line, and
+ * the script ends there, since what follows in it cannot be trusted to be lines at all. */
+bool HostDialog::ReadScriptLine(std::istream &in, std::string &raw)
+{
+    raw.clear();
+    bool any = false;
+    for (;;) {
+        int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            break;
+        any = true;
+        if (c == '\n')
+            break;
+        if (raw.size() >= kMaxScriptLine) {
+            lineNumber_++;
+            err_ << sourceName_ << ":" << lineNumber_ << ": the line is longer than " << kMaxScriptLine
+                 << " bytes; the script ends here\n";
+            failed_ = true;
+            quit_ = true;
+            raw.clear();
+            return false;
+        }
+        raw.push_back((char)c);
+    }
+    if (!any)
+        return false;
+    lineNumber_++;
+    return true;
 }
 
 Boolean HostDialog::ReadActionLine(char *buffer, size_t size, void *refcon)

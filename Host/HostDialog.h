@@ -70,6 +70,7 @@ private:
     bool SwitchToPane(int index);
     int FindPane(const std::string &name) const;
     bool NextActionLine(char *buffer, size_t size);
+    bool ReadScriptLine(std::istream &in, std::string &raw);
 
     bool CmdPanes(const Line &line);
     bool CmdPane(const Line &line);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the fuzz targets with clang's libFuzzer and AddressSanitizer (build-fuzz/) and runs
 # each for a fixed time on a scratch copy of its seed corpus.
-#   fuzz.sh [seconds per target, default 60] [target ...]   (targets: textinfo cipher pagenum)
+#   fuzz.sh [seconds per target, default 60] [target ...]   (targets: textinfo cipher pagenum cstfile
+#   httpreply replymap plist nib)
 # New inputs that the fuzzer finds stay in build-fuzz/work/<target>/; the seed corpora in
 # tests/fuzz/corpus/ are only read. A crash leaves its input in build-fuzz/work/ and exits 1.
 set -euo pipefail
@@ -10,7 +11,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(textinfo cipher pagenum)
+  targets=(textinfo cipher pagenum cstfile httpreply replymap plist nib)
 fi
 case "$seconds" in
   ''|*[!0-9]*) echo "fuzz.sh: seconds must be a number, not '$seconds'" >&2; exit 2 ;;

@@ -13,6 +13,7 @@ PACKAGES=(
   libavahi-compat-libdnssd-dev
   libtiff-dev libcairo2-dev libpng-dev
   python3 iputils-ping
+  locales
 )
 
 missing=()
@@ -22,12 +23,19 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "setup: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read numbers under a German locale (decimal comma) to show that parsing stays in
+# the C locale: make that locale when the machine lacks it.
+TEST_LOCALE=de_DE.UTF-8
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "setup: making the locale $TEST_LOCALE"
+  $SUDO localedef -i de_DE -c -f UTF-8 "$TEST_LOCALE"
+fi

@@ -78,7 +78,7 @@ bool IsFile(const std::string &path)
 /* The whole file, or false when it cannot be read or is too large. */
 bool ReadFile(const std::string &path, std::string &out)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); /* a FIFO must not block */
     if (fd < 0)
         return false;
     struct stat st;

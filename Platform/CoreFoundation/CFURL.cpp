@@ -753,7 +753,7 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url, C
     if (resourceData == nullptr)
         return true;
     std::string path = FileSystemPath(u);
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); /* a FIFO must not block */
     SInt32 code = 0;
     CFMutableDataRef data = nullptr;
     struct stat st;

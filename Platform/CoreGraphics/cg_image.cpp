@@ -10,6 +10,8 @@
 #include <cairo.h>
 #include <tiffio.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <utility>
 #include <cstring>
@@ -139,6 +141,9 @@ CGDataProviderRef NewProvider()
 
 bool ReadFile(const char *path, std::vector<uint8_t> *out)
 {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) /* a FIFO would block the open */
+        return false;
     FILE *f = fopen(path, "rb");
     if (!f)
         return false;

@@ -117,9 +117,12 @@ bool AlertAction(Dialog *d, ModalFilterUPP filter, const std::string &line, Dial
         verb = "answer";
         rest = rest.substr(rest.find(' ') + 1);
     }
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.pop_back();
     if (verb == "answer") {
-        n = static_cast<SInt32>(strtol(rest.c_str(), nullptr, 10));
-        Control *button = Button(d, n);
+        char *end = nullptr;
+        n = static_cast<SInt32>(strtol(rest.c_str(), &end, 10));
+        Control *button = end != rest.c_str() && *end == '\0' ? Button(d, n) : nullptr;
         if (!button || !button->visible || !d->window) {
             ReportActionError(line, "the alert has no button " + rest);
             return false;
@@ -169,6 +172,10 @@ bool AlertAction(Dialog *d, ModalFilterUPP filter, const std::string &line, Dial
         return Deliver(d, filter, &e, 0, item);
     }
     if (verb == "activate") {
+        if (!rest.empty()) {
+            ReportActionError(line, "activate takes no argument");
+            return false;
+        }
         EventRecord e = MakeRecord(activateEvt);
         e.message = reinterpret_cast<unsigned long>(d->window);
         e.modifiers = 0;

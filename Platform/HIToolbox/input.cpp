@@ -74,6 +74,12 @@ bool NextWord(const std::string &line, size_t *pos, std::string *word)
     return true;
 }
 
+/* True when nothing but blanks follows pos. */
+bool AtEnd(const std::string &line, size_t pos)
+{
+    return line.find_first_not_of(" \t", pos) == std::string::npos;
+}
+
 /* The rest of the line after one separating space. */
 std::string RestOfLine(const std::string &line, size_t pos)
 {
@@ -518,15 +524,17 @@ OSStatus PerformAction(const std::string &line, std::string *message)
                     else
                         status = Fail(&why, "bad part " + word, kPlatformInputBadAction);
                 }
+                if (status == noErr && !AtEnd(line, pos))
+                    status = Fail(&why, "click takes a control and at most a part", kPlatformInputBadAction);
                 if (status == noErr)
                     Click(c, part, -1);
             } else if (verb == "choose") {
-                if (!NextWord(line, &pos, &word) || !ParseInt(word, &n))
-                    status = Fail(&why, "expected a number to choose", kPlatformInputBadAction);
+                if (!NextWord(line, &pos, &word) || !ParseInt(word, &n) || !AtEnd(line, pos))
+                    status = Fail(&why, "expected one number to choose", kPlatformInputBadAction);
                 else
                     status = DoChoose(c, n, &why);
             } else if (verb == "check") {
-                if (!NextWord(line, &pos, &word) || !ParseInt(word, &n) || (n != 0 && n != 1))
+                if (!NextWord(line, &pos, &word) || !ParseInt(word, &n) || (n != 0 && n != 1) || !AtEnd(line, pos))
                     status = Fail(&why, "expected 0 or 1", kPlatformInputBadAction);
                 else if (c->kind != kControlKindCheckBox && c->kind != kControlKindCheckGroupBox)
                     status = Fail(&why, "control is not a check box", kPlatformInputBadAction);
@@ -546,6 +554,8 @@ OSStatus PerformAction(const std::string &line, std::string *message)
         Window *w = FrontReachableWindow();
         if (!NextWord(line, &pos, &spec) || !ParseKey(spec, &ch, &keyCode, &modifiers, &text))
             status = Fail(&why, "unknown key", kPlatformInputBadAction);
+        else if (!AtEnd(line, pos))
+            status = Fail(&why, "key takes one key", kPlatformInputBadAction);
         else if (!w)
             status = Fail(&why, "no window to type into", kPlatformInputNoSuchControl);
         else
@@ -556,7 +566,9 @@ OSStatus PerformAction(const std::string &line, std::string *message)
         Window *w = FrontReachableWindow();
         std::string a, b;
         SInt32 width = 0, height = 0;
-        if (!w) {
+        if (verb != "resize" && !AtEnd(line, pos)) {
+            status = Fail(&why, verb + " takes no argument", kPlatformInputBadAction);
+        } else if (!w) {
             status = Fail(&why, "no window", kPlatformInputNoSuchControl);
         } else if (verb == "activate") {
             ActivateWindow(Ref(w), false);
@@ -564,7 +576,8 @@ OSStatus PerformAction(const std::string &line, std::string *message)
                 ActivateWindow(Ref(w), true);
         } else if (verb == "resize") {
             if (!NextWord(line, &pos, &a) || !NextWord(line, &pos, &b) || !ParseInt(a, &width) ||
-                !ParseInt(b, &height) || width < 0 || height < 0 || width > 0x7FFF || height > 0x7FFF) {
+                !ParseInt(b, &height) || width < 0 || height < 0 || width > 0x7FFF || height > 0x7FFF ||
+                !AtEnd(line, pos)) {
                 status = Fail(&why, "expected a width and a height", kPlatformInputBadAction);
             } else {
                 SendWindowEvent(w, kEventWindowResizeStarted);

@@ -4,6 +4,8 @@
  */
 #include "ui_internal.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -330,6 +332,9 @@ void BuildControl(Window *w, Control *container, CFDictionaryRef dict, const std
 
 OSStatus OpenNib(const std::string &path, IBNibRef *outNibRef)
 {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) /* a FIFO would block the open */
+        return kIBCarbonRuntimeCantFindNibFile;
     FILE *f = fopen(path.c_str(), "rb");
     if (!f)
         return kIBCarbonRuntimeCantFindNibFile;

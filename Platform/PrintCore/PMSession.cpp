@@ -66,15 +66,19 @@ OSStatus PlatformPrintSessionCreate(const char *queueName, const char *ppdPath, 
         return paramErr;
 
     ppd_file_t *ppd = NULL;
+    struct stat st;
     if (ppdPath != NULL) {
+        if (stat(ppdPath, &st) != 0 || !S_ISREG(st.st_mode)) /* a FIFO would block the open */
+            return fnfErr;
         ppd = ppdOpenFile(ppdPath);
         if (ppd == NULL)
             return fnfErr;
     } else if (queueName != NULL) {
         std::string relative = std::string(kPPDFolder) + "/" + queueName + ".ppd";
         char path[2048];
-        struct stat st;
         if (PlatformGetRootedPath(relative.c_str(), path, sizeof path) && stat(path, &st) == 0) {
+            if (!S_ISREG(st.st_mode))
+                return fnfErr;
             ppd = ppdOpenFile(path);
             if (ppd == NULL)
                 return fnfErr;

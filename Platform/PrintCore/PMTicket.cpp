@@ -67,6 +67,7 @@ PMTicketRef TicketDuplicate(PMTicketRef source, TicketOwner owner)
         c.creator = item.creator ? CFStringCreateCopy(NULL, item.creator) : NULL;
         c.locked = item.locked;
         dst->items.push_back(c);
+        dst->itemIndex[c.key] = dst->items.size() - 1;
     }
     if (src->ppdDict)
         dst->ppdDict = (CFMutableDictionaryRef)TicketCopyValue(src->ppdDict);
@@ -549,19 +550,22 @@ OSStatus PMTicketDeleteItem(PMTicketRef ticket, CFStringRef key, UInt32 item)
     PlatformTicket *t = TicketLookup(ticket);
     if (t == NULL)
         return kPMInvalidTicket;
-    for (auto it = t->items.begin(); it != t->items.end(); ++it) {
-        if (!CFEqual(it->key, key))
-            continue;
-        if (it->locked)
-            return kPMLockIgnored;
-        CFRelease(it->key);
-        CFRelease(it->value);
-        if (it->creator)
-            CFRelease(it->creator);
-        t->items.erase(it);
-        return noErr;
-    }
-    return kPMKeyNotFound;
+    auto found = t->itemIndex.find(key);
+    if (found == t->itemIndex.end())
+        return kPMKeyNotFound;
+    size_t place = found->second;
+    TicketItem &entry = t->items[place];
+    if (entry.locked)
+        return kPMLockIgnored;
+    t->itemIndex.erase(found);
+    CFRelease(entry.key);
+    CFRelease(entry.value);
+    if (entry.creator)
+        CFRelease(entry.creator);
+    t->items.erase(t->items.begin() + (long)place);
+    for (size_t i = place; i < t->items.size(); i++)
+        t->itemIndex[t->items[i].key] = i;
+    return noErr;
 }
 
 /* The creator (borrowed) and lock flag of an item. */
@@ -601,10 +605,8 @@ static UInt32 &TicketNextHandle()
 /* The item under key (borrowed), NULL when there is none. */
 static TicketItem *TicketFindItem(PlatformTicket *t, CFStringRef key)
 {
-    for (TicketItem &item : t->items)
-        if (CFEqual(item.key, key))
-            return &item;
-    return NULL;
+    auto found = t->itemIndex.find(key);
+    return found != t->itemIndex.end() ? &t->items[found->second] : NULL;
 }
 
 /* Finds the item under key and checks its type (0 accepts any type); *value := the borrowed
@@ -658,6 +660,7 @@ static OSStatus TicketStore(PMTicketRef ticket, CFStringRef clientID, CFStringRe
     fresh.creator = creator;
     fresh.locked = locked != 0;
     t->items.push_back(fresh);
+    t->itemIndex[fresh.key] = t->items.size() - 1;
     return noErr;
 }
 

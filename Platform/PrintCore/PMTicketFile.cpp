@@ -248,10 +248,11 @@ static void TicketFileAddNested(const void *key, const void *value, void *contex
     TicketLookup(fill->ticket)->nested.push_back(child);
 }
 
-/* Reads a whole regular file of at most kTicketMaxFileSize bytes. */
+/* Reads a whole regular file of at most kTicketMaxFileSize bytes. The open does not block, so
+ * a FIFO or device at the path is refused instead of waiting for a writer. */
 static bool TicketFileReadAll(const char *path, std::vector<UInt8> &bytes)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     bool ok = false;

@@ -9,6 +9,7 @@
 
 #include <PrintCore/PrintCore.h>
 
+#include <unordered_map>
 #include <vector>
 
 enum class TicketOwner { Caller, Session, Parent };
@@ -21,9 +22,20 @@ struct TicketItem {
     bool locked;
 };
 
+/* Hash and equality of item keys, as the containers compare them. */
+struct TicketKeyHash {
+    size_t operator()(CFStringRef key) const { return (size_t)CFHash(key); }
+};
+struct TicketKeyEqual {
+    bool operator()(CFStringRef a, CFStringRef b) const { return CFEqual(a, b); }
+};
+
 struct PlatformTicket {
     CFStringRef type = NULL;                 /* owned */
     std::vector<TicketItem> items;           /* in the order they were first set */
+    /* The place of each item in items, by its key (borrowed from the item), so that a ticket
+     * of many items is looked up and filled in linear time. */
+    std::unordered_map<CFStringRef, size_t, TicketKeyHash, TicketKeyEqual> itemIndex;
     CFMutableDictionaryRef ppdDict = NULL;   /* owned; NULL until requested */
     std::vector<PMTicketRef> nested;         /* handles of nested tickets, owned */
     TicketOwner owner = TicketOwner::Caller;

@@ -251,7 +251,7 @@ static bool PinPaths(SecCertificateRef certificate, const char *peerName, bool c
 /* Reads a regular file of at most kMaxCertificateFile bytes without following a link. */
 static bool ReadSmallFile(const std::string &path, std::string &bytes)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;

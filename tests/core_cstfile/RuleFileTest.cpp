@@ -151,6 +151,7 @@ const ConditionCase kConditionCases[] = {
     {"unknownOperation", [] { return Feature("K", "V", -1, "IDENT_SAME"); }, false, 0, ""},
     {"noValue", [] { return Without(Feature("K", "V", -1, "IDENT_EQU"), "FeatureValue"); }, false, 0, ""},
     {"noOperation", [] { return Without(Feature("K", "V", -1, "IDENT_EQU"), "wNextOp"); }, false, 0, ""},
+    {"valueTwoTo32", [] { return Feature("K", "V", 4294967296LL, "IDENT_EQU"); }, false, 0, ""},
     {"longName", [] { return Feature(std::string(64, 'x').c_str(), "V", -1, "IDENT_EQU"); }, true, IDENT_EQU, ""},
     {"name63", [] { return Feature(std::string(63, 'y').c_str(), "V", -1, "IDENT_EQU"); }, true, IDENT_EQU,
      "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
@@ -282,6 +283,16 @@ const RuleCase kRuleCases[] = {
     {"optionBeyondStore", [] { return GrayOut("QVPunch", 0, 0, 1, 10); }, false},
     {"optionNegative", [] { return GrayOut("QVPunch", 0, 0, 1, -1); }, false},
     {"notADictionary", [] { return (CFMutableDictionaryRef)CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks); }, false},
+    /* Numbers are read at full width: none wraps into the range the checks allow. */
+    {"groupTwoTo32", [] { return GrayOut("QVPunch", 4294967296LL, 0, 1); }, false},
+    {"groupTwoTo32PlusOne", [] { return GrayOut("QVPunch", 4294967297LL, 0, 1); }, false},
+    {"expressionTwoTo32", [] { return Rule("M_OPE_VRCHG", 0, 4294967296LL, 1, Feature("A", "", -1, ""), Feature("A", "", -1, "")); }, false},
+    {"optionTwoTo32", [] { return GrayOut("QVPunch", 0, 0, 1, 4294967296LL); }, false},
+    {"numCondition255", [] { return GrayOut("QVPunch", 0, 0, 255); }, true},
+    {"numCondition256", [] { return GrayOut("QVPunch", 0, 0, 256); }, false},
+    {"numConditionTwoTo32", [] { return GrayOut("QVPunch", 0, 0, 4294967296LL); }, false},
+    {"numOpt256", [] { return Rule("M_OPE_VRCHG", 0, 0, 1, Feature("A", "", -1, ""), Feature("A", "", -1, ""), 0, 256); }, false},
+    {"stepTwoTo32", [] { CFMutableDictionaryRef r = Plain(); CFNumberRef n = Num(4294967296LL); CFDictionarySetValue(r, CFSTR("iStepOfCondition2nd"), n); CFRelease(n); return r; }, false},
 };
 
 class RuleFields : public ::testing::TestWithParam<RuleCase> {};

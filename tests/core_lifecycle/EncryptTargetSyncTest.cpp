@@ -137,6 +137,24 @@ TEST_F(EncryptTargetSyncTest, EveryTargetRoundTripsThroughSavingAndLoadingSync)
         << "a key that is not a target is stored as plain hex";
     EXPECT_EQ(ScratchRoot::ReadFile(UserFile()).find("secret"), std::string::npos)
         << "the user file holds no secret in clear";
+    CFMutableDictionaryRef user = CreateUserPListDictionaryArgument(session_);
+    ASSERT_NE(user, nullptr);
+    for (const std::string &key : targets) {
+        CFStringRef k = NewString(key);
+        CFTypeRef stored = CFDictionaryGetValue(user, k);
+        bool isString = stored != nullptr && CFGetTypeID(stored) == CFStringGetTypeID();
+        EXPECT_TRUE(isString) << key << " is in the user file";
+        if (isString) {
+            EXPECT_NE(Text((CFStringRef)stored), Hex(gSaved[key]))
+                << key << " is enciphered in the user file, not only hex encoded";
+            CFStringRef clear = MyCFStringCreateCopyWithDecodeArgument(k, (CFStringRef)stored, nullptr, session_);
+            EXPECT_EQ(Text(clear), gSaved[key]) << key << " deciphers to its value";
+            if (clear != nullptr)
+                CFRelease(clear);
+        }
+        CFRelease(k);
+    }
+    CFRelease(user);
 
     ASSERT_EQ(MyPDEPlugInSync(context_, session_, true), noErr); // loading Sync
     for (const auto &[key, value] : gSaved)

@@ -137,9 +137,10 @@ protected:
 
     /* A print dialog on the device URI with the window and the rows; printerInfo is the body
      * of the "PrinterInfo" dictionary. */
-    void OpenDialog(const std::string &deviceURI, const std::string &printerInfo)
+    void OpenDialog(const std::string &deviceURI, const std::string &printerInfo, const std::string &ppd = "",
+                    int expectedRows = 2)
     {
-        MakeSession(deviceURI);
+        MakeSession(deviceURI, ppd);
         ASSERT_NE(context_, nullptr);
         state_.session = session_;
         state_.printerInfo = ParseDictionary(printerInfo);
@@ -158,13 +159,14 @@ protected:
         }
         ShowWindow(state_.window);
         ASSERT_EQ(DeviceViewCreateInstallableOptionGroup(&state_), noErr);
-        ASSERT_EQ(iNumOfInstallableOptionKeys, 2);
+        ASSERT_EQ(iNumOfInstallableOptionKeys, expectedRows);
     }
 
-    /* A session on the sample PPD with its context. */
-    void MakeSession(const std::string &deviceURI)
+    /* A session on the PPD (by default the sample PPD) with its context. */
+    void MakeSession(const std::string &deviceURI, std::string ppd = "")
     {
-        std::string ppd = std::string(PDE_SOURCE_DIR) + "/Models/X7700/Driver/X7700.ppd";
+        if (ppd.empty())
+            ppd = std::string(PDE_SOURCE_DIR) + "/Models/X7700/Driver/X7700.ppd";
         ASSERT_EQ(PlatformPrintSessionCreate("X7700", ppd.c_str(), deviceURI.c_str(), &session_), noErr);
         context_ = PDECoreCreateContext(CFSTR("Output"), nullptr);
         ASSERT_NE(context_, nullptr);

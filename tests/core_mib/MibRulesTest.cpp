@@ -360,3 +360,60 @@ TEST_F(MibRulesTest, MissingRulesStopTheReading)
 }
 
 } // namespace
+
+namespace {
+
+/* A PPD whose group "InstallableOptions" holds count options "Opt1".."OptN" (choices None, On). */
+std::string PPDWithInstallableOptions(int count)
+{
+    std::string ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0.0\"\n"
+                      "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"MANY.PPD\"\n"
+                      "*Manufacturer: \"Orvane\"\n*Product: \"(Orvane Veltra X7700)\"\n"
+                      "*ModelName: \"Orvane Veltra X7700\"\n*ShortNickName: \"Orvane Veltra X7700\"\n"
+                      "*NickName: \"Orvane Veltra X7700\"\n*PSVersion: \"(3010.000) 0\"\n"
+                      "*OpenGroup: InstallableOptions/Options Installed\n";
+    for (int i = 1; i <= count; i++) {
+        std::string key = "Opt" + std::to_string(i);
+        ppd += "*OpenUI *" + key + "/Option " + std::to_string(i) + ": PickOne\n*Default" + key + ": None\n*" + key +
+               " None/Not Installed: \"\"\n*" + key + " On/Installed: \"\"\n*CloseUI: *" + key + "\n";
+    }
+    ppd += "*CloseGroup: InstallableOptions\n";
+    return ppd;
+}
+
+} // namespace
+
+/* The device window keeps at most 32 installable options, whatever the PPD and the rules hold. */
+TEST_F(MibRulesTest, MoreThanThirtyTwoOptionsKeepTheFirstThirtyTwo)
+{
+    const int kOptions = kDeviceViewMaxInstallableOptions + 3;
+    std::string ppd = scratch_.root() + "/many.ppd";
+    ScratchRoot::WriteFile(ppd, PPDWithInstallableOptions(kOptions));
+    std::string rules;
+    for (int i = 1; i <= kOptions; i++)
+        rules += "<key>Opt" + std::to_string(i) + "</key><dict><key>Enable</key><false/></dict>";
+    OpenDialog("usb://X7700", "<key>MIB</key><dict>" + rules + "</dict>", ppd, kDeviceViewMaxInstallableOptions);
+    EXPECT_STREQ(pstInstallableOptionKeys[kDeviceViewMaxInstallableOptions - 1], "Opt32");
+
+    ASSERT_EQ(DeviceViewCreateMibOidTable(&state_), noErr);
+    for (int i = 0; i < kDeviceViewMaxInstallableOptions; i++) {
+        ASSERT_NE(pstMibOidTbl[i], nullptr) << i;
+        EXPECT_EQ(std::string(pstMibOidTbl[i]->keyword), "Opt" + std::to_string(i + 1));
+    }
+
+    /* A row count past the table reads no more than the table holds. */
+    iNumOfInstallableOptionKeys = kOptions;
+    EXPECT_EQ(DeviceViewCreateMibOidTable(&state_), noErr);
+    iNumOfInstallableOptionKeys = kDeviceViewMaxInstallableOptions;
+
+    /* The choice records of an option. */
+    ppd_file_t *file = nullptr;
+    GetPPDReference(session_, &file);
+    ASSERT_NE(file, nullptr);
+    ppd_choice_t *choice = DeviceViewGetPpdOption(file, "Opt33", "On");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_STREQ(choice->text, "Installed");
+    EXPECT_EQ(DeviceViewGetPpdOption(file, "Opt33", "Off"), nullptr);
+    EXPECT_EQ(DeviceViewGetPpdOption(file, "NoSuchOption", "On"), nullptr);
+    EXPECT_EQ(DeviceViewGetPpdOption(nullptr, "Opt33", "On"), nullptr);
+}

@@ -44,6 +44,7 @@ TEST_F(Cleaning, RemovesOnlyThisModelsFilesOfVanishedQueues)
         {"Kestrova.printers.X7700S.Gone.plist", true},      // another model's key
         {"Kestrova.printers.X7700S.X7700.plist", true},
         {"Kestrova.printers.X77000.Gone.plist", true},
+        {"Kestrova.printers.X7700SE.Gone.plist", true},     // only the '.' after the key tells it apart
         {"Kestrova.printers.X7700.noextension", true},      // no further '.'
         {"Kestrova.printers.X7700..hidden.plist", true},    // queue part starts with '.'
         {"Kestrova.printers.X7700.a.b", true},              // too short to be a preference file

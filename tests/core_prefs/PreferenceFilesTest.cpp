@@ -1,8 +1,10 @@
 // The user's and the administrator's preference files: their paths, reading (missing and
 // broken files read as empty), writing with the bundle's stamp, and the writable test.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <dirent.h>
+#include <signal.h>
 
 #include "PrefsFixture.h"
 
@@ -188,7 +190,8 @@ using PreferenceWriting = PrefsFixture;
 
 TEST_F(PreferenceWriting, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 {
-    ScratchRoot::WriteFile(userFile(), "old contents that are not a property list");
+    ScratchRoot::WriteFile(userFile(), "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>Dup</key>"
+                                       "<string>False</string><key>Old</key><string>1</string></dict></plist>\n");
     chmod(userFile().c_str(), 0640);
     CFMutableDictionaryRef dictionary = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
                                                                   &kCFTypeDictionaryValueCallBacks);
@@ -197,6 +200,7 @@ TEST_F(PreferenceWriting, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 
     CFMutableDictionaryRef read = CreateUserPListDictionaryArgument(session());
     EXPECT_EQ(UTF8((CFStringRef)CFDictionaryGetValue(read, CFSTR("Dup"))), "True");
+    EXPECT_FALSE(CFDictionaryContainsKey(read, CFSTR("Old")));
     EXPECT_EQ(FolderEntries(scratch_.userPrefs()), std::vector<std::string>{"Kestrova.printers.X7700.X7700.plist"});
     struct stat st;
     ASSERT_EQ(stat(userFile().c_str(), &st), 0);
@@ -232,6 +236,62 @@ TEST_F(PreferenceWriting, AFailedWriteLeavesTheOldFile)
     EXPECT_FALSE(WriteDictionaryToPlistFile(dictionary, nullptr));
     CFRelease(missingFolder);
     CFRelease(dictionary);
+}
+
+/* While it lives, no file of this process may grow past limit bytes: a write beyond fails
+ * with EFBIG (SIGXFSZ ignored), as on a full disk. */
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lowered = old_;
+        lowered.rlim_cur = limit;
+        applied_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    struct rlimit old_ = {};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool applied_ = false;
+};
+
+TEST_F(PreferenceWriting, AWriteCutShortPartWayLeavesTheOldFileWhole)
+{
+    CFMutableDictionaryRef old = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                           &kCFTypeDictionaryValueCallBacks);
+    CFDictionarySetValue(old, CFSTR("Dup"), CFSTR("True"));
+    ASSERT_TRUE(WriteUserPlistDictionaryArgument(session(), old));
+    const std::string before = ScratchRoot::ReadFile(userFile());
+    ASSERT_FALSE(before.empty());
+
+    /* A new dictionary far larger than the limit: its write stops part-way. */
+    CFMutableDictionaryRef larger = CFDictionaryCreateMutableCopy(nullptr, 0, old);
+    CFStringRef big = MakeString(std::string(64 * 1024, 'x'));
+    CFDictionarySetValue(larger, CFSTR("Big"), big);
+    {
+        FileSizeLimit limit(before.size() + 4096);
+        ASSERT_TRUE(limit.applied());
+        EXPECT_FALSE(WriteUserPlistDictionaryArgument(session(), larger));
+    }
+    EXPECT_EQ(ScratchRoot::ReadFile(userFile()), before) << "the old file is whole";
+    CFMutableDictionaryRef read = CreateUserPListDictionaryArgument(session());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(UTF8((CFStringRef)CFDictionaryGetValue(read, CFSTR("Dup"))), "True");
+    EXPECT_FALSE(CFDictionaryContainsKey(read, CFSTR("Big")));
+    EXPECT_EQ(FolderEntries(scratch_.userPrefs()), std::vector<std::string>{"Kestrova.printers.X7700.X7700.plist"})
+        << "no temporary file is left";
+    CFRelease(read);
+    CFRelease(big);
+    CFRelease(larger);
+    CFRelease(old);
 }
 
 using AdminWritable = PrefsFixture;

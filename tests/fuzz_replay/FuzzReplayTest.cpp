@@ -17,6 +17,10 @@ int FuzzTextInfoOneInput(const uint8_t *data, size_t size);
 int FuzzCipherOneInput(const uint8_t *data, size_t size);
 int FuzzPageNumOneInput(const uint8_t *data, size_t size);
 int FuzzCSTFileOneInput(const uint8_t *data, size_t size);
+int FuzzHTTPReplyOneInput(const uint8_t *data, size_t size);
+int FuzzReplyMapOneInput(const uint8_t *data, size_t size);
+int FuzzPlistOneInput(const uint8_t *data, size_t size);
+int FuzzNibOneInput(const uint8_t *data, size_t size);
 
 namespace {
 
@@ -78,7 +82,10 @@ TEST_P(CorpusReplay, EverySeedRunsClean)
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::Values(Target{"textinfo", FuzzTextInfoOneInput}, Target{"cipher", FuzzCipherOneInput},
                                            Target{"pagenum", FuzzPageNumOneInput},
-                                           Target{"cstfile", FuzzCSTFileOneInput}),
+                                           Target{"cstfile", FuzzCSTFileOneInput},
+                                           Target{"httpreply", FuzzHTTPReplyOneInput},
+                                           Target{"replymap", FuzzReplyMapOneInput},
+                                           Target{"plist", FuzzPlistOneInput}, Target{"nib", FuzzNibOneInput}),
                          [](const ::testing::TestParamInfo<Target> &info) { return std::string(info.param.name); });
 
 } /* namespace */

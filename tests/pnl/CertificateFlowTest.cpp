@@ -10,6 +10,8 @@
 #include <Security/Authorization.h>
 #include <Security/Security.h>
 
+#include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <memory>
@@ -89,6 +91,64 @@ TEST_F(CertificateFlowTest, AcceptingRegistersTheCertificateAndTheRetrySucceeds)
     EXPECT_EQ(MyPNLGetInformartion(session_, kPNLInfoRenewalFlag, nullptr, &stamp), kPNLNoErr);
     EXPECT_EQ(stamp, 20240517u);
     EXPECT_EQ(Posts(), 2);
+}
+
+/* What the running alert shows: its message and its explanation. */
+struct PromptSeen {
+    std::string message, explanation;
+    int asked = 0;
+};
+
+std::string AlertControlText(SInt32 id)
+{
+    ControlRef control = PlatformFindControl('alrt', id);
+    if (control == nullptr)
+        return "(none)";
+    CFStringRef text = PlatformCopyControlText(control);
+    char buffer[1024] = "";
+    if (text != nullptr) {
+        CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
+        CFRelease(text);
+    }
+    return buffer;
+}
+
+/* The user reads the prompt and refuses it. */
+Boolean ReadPromptAndRefuse(char *buffer, size_t size, void *refcon)
+{
+    auto *seen = static_cast<PromptSeen *>(refcon);
+    if (seen->asked++ > 0)
+        return false;
+    seen->message = AlertControlText(10);
+    seen->explanation = AlertControlText(11);
+    snprintf(buffer, size, "answer 2");
+    return true;
+}
+
+TEST_F(CertificateFlowTest, ThePromptNamesTheSavedFileThePrinterAndTheFingerprint)
+{
+    std::string pem = TestScratchFolder::ReadFile(certificate_.certFile);
+    SecCertificateRef certificate = SecCertificateCreateWithBytes((const UInt8 *)pem.data(), pem.size());
+    ASSERT_NE(certificate, nullptr);
+    CFStringRef fingerprint = SecCertificateCopySHA256Fingerprint(certificate);
+    CFRelease(certificate);
+    ASSERT_NE(fingerprint, nullptr);
+    char fingerprintText[256] = "";
+    CFStringGetCString(fingerprint, fingerprintText, sizeof fingerprintText, kCFStringEncodingUTF8);
+    CFRelease(fingerprint);
+    ASSERT_EQ(strlen(fingerprintText), 32u * 3 - 1); /* "AB:CD:..." */
+
+    PromptSeen seen;
+    PlatformInputSetLineSource(ReadPromptAndRefuse, &seen);
+    UInt16 authType = 0;
+    EXPECT_EQ(MyPNLGetInformartion(session_, kPNLInfoAuthType, nullptr, &authType), kPNLInternetCannotConnect);
+    PlatformInputSetLineSource(nullptr, nullptr);
+    EXPECT_EQ(seen.asked, 1);
+    EXPECT_EQ(seen.message, "The printer presents a certificate that this computer does not trust (127.0.0.1). "
+                            "Register it as trusted?");
+    EXPECT_EQ(seen.explanation, std::string("Printer: 127.0.0.1\nSHA-256 fingerprint: ") + fingerprintText);
+    EXPECT_FALSE(Pinned());
+    EXPECT_EQ(Posts(), 0);
 }
 
 TEST_F(CertificateFlowTest, RefusingThePromptGivesCannotConnectWithoutRetry)

@@ -92,6 +92,22 @@ TEST(SnmpPrinterAddress, OnlyHostsAndIPv4LiteralsReachTheLibrary)
         {"[::1]:161", false},
         {"two words", false},
         {"", false},
+        /* Every form the resolver reads as an IPv4 address other than the plain one is refused,
+         * none is passed on as a host name. */
+        {"127.1", false},
+        {"0x7f.0.0.1", false},
+        {"0X7F.0.0.1:161", false},
+        {"0x7f000001", false},
+        {"2130706433", false},
+        {"0177.0.0.1", false},
+        {"010.0.0.1", false},
+        {"127.0.0.1.", false},
+        {"printer.0x1f", false},
+        {"x.1.1.1", false},
+        {"10.0.0.0", true},
+        {"0.0.0.0", true},
+        {"printer7.example.com.", true},
+        {"0xprinter", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);

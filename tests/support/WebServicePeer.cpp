@@ -83,13 +83,14 @@ int RunTestProgram(const std::vector<std::string> &argv)
 
 /* ---- certificates ------------------------------------------------------------------------- */
 
-bool TestCertificateMaker::MakeSelfSigned(const std::string &name, const std::string &cn, TestCertificate &out)
+bool TestCertificateMaker::MakeSelfSigned(const std::string &name, const std::string &cn, TestCertificate &out,
+                                         const std::string &altNames)
 {
     out.certFile = folder_ + "/" + name + "-cert.pem";
     out.keyFile = folder_ + "/" + name + "-key.pem";
     int rc = RunTestProgram({kOpenSSL, "req", "-x509", "-utf8", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                              "-nodes", "-keyout", out.keyFile, "-out", out.certFile, "-days", "365", "-subj",
-                             "/CN=" + cn, "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+                             "/CN=" + cn, "-addext", "subjectAltName=" + altNames});
     if (rc != 0)
         error_ = "openssl req failed";
     return rc == 0;

@@ -26,8 +26,10 @@ class TestCertificateMaker {
 public:
     explicit TestCertificateMaker(const std::string &folder) : folder_(folder) {}
     /* A self-signed certificate with common name cn, valid from now for a year, with the subject
-     * alternative names IP:127.0.0.1 and DNS:localhost. False when openssl failed. */
-    bool MakeSelfSigned(const std::string &name, const std::string &cn, TestCertificate &out);
+     * alternative names altNames (openssl's form; by default IP:127.0.0.1 and DNS:localhost).
+     * False when openssl failed. */
+    bool MakeSelfSigned(const std::string &name, const std::string &cn, TestCertificate &out,
+                        const std::string &altNames = "IP:127.0.0.1,DNS:localhost");
     /* The same, but valid only on 2020-01-01 (long expired). */
     bool MakeExpired(const std::string &name, const std::string &cn, TestCertificate &out);
     const std::string &LastError() const { return error_; }

@@ -8,6 +8,7 @@
 #include "XMLSearch.h"
 #include "XMLToStruct.h"
 
+#include <locale.h>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -132,11 +133,13 @@ TEST(ValueTypeDecimalTest, RealsAreReadInTheCLocale)
 {
     const char *old = setlocale(LC_NUMERIC, nullptr);
     std::string saved = old != nullptr ? old : "C";
-    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale on this machine";
+    bool german = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    std::string decimalPoint = localeconv()->decimal_point;
     double value = 0;
     XMLStoreValue("1.5", kXMLTypeDouble, &value, sizeof value);
     setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_TRUE(german) << "scripts/setup.sh makes the locale de_DE.UTF-8";
+    ASSERT_EQ(decimalPoint, ",");
     EXPECT_DOUBLE_EQ(value, 1.5);
 }
 

@@ -411,6 +411,35 @@ TEST_F(PeerTest, APinHoldsForItsPrinterOnly)
               "/127.0.0.1");
 }
 
+/* A pinned certificate is trusted as it is: its names need not be the printer's address. */
+TEST_F(PeerTest, APinnedCertificateNeedNotNameThePrinter)
+{
+    TestCertificate other;
+    TestCertificateMaker maker(env_.Folder());
+    ASSERT_TRUE(maker.MakeSelfSigned("other", "printer.example", other, "DNS:printer.example")) << maker.LastError();
+    WebServicePeerOptions options;
+    options.tls = &other;
+    ASSERT_TRUE(StartPeer("fixtures/responses", Transport::HTTPS, options)) << peer_.LastError();
+
+    AuthCapability record;
+    TestSession unpinned;
+    ASSERT_TRUE(unpinned.Open("127.0.0.1", peer_.Port(), Transport::HTTPS));
+    EXPECT_EQ(unpinned.GetAuthCapability(&record), kPNLInternetCannotConnect);
+    EXPECT_EQ(peer_.RequestCount(), 0);
+
+    Pin(other, "127.0.0.1");
+    TestSession pinned;
+    ASSERT_TRUE(pinned.Open("127.0.0.1", peer_.Port(), Transport::HTTPS));
+    EXPECT_EQ(pinned.GetAuthCapability(&record), 0);
+    EXPECT_STREQ(record.AuthType, "MiddleServer");
+    EXPECT_EQ(peer_.RequestCount(), 1);
+
+    TestSession elsewhere; /* the same service reached as another printer */
+    ASSERT_TRUE(elsewhere.Open("localhost", peer_.Port(), Transport::HTTPS));
+    EXPECT_EQ(elsewhere.GetAuthCapability(&record), kPNLInternetCannotConnect);
+    EXPECT_EQ(peer_.RequestCount(), 1);
+}
+
 TEST_F(PeerTest, AnExpiredPinnedCertificateIsAcceptedAndAnExpiredUnpinnedOneRefused)
 {
     TestCertificate expired;

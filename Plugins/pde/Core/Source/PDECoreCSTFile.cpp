@@ -17,6 +17,7 @@
 #include "PDECorePaths.h"
 #include "PDECorePlist.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -38,6 +39,11 @@
 
 /* Options a stored rule has at most: each option block holds one. */
 #define kCSTStoredRuleMaxOptions 1
+
+/* Range of "NumCondition" and "NumOpt": what the one byte they are kept in holds, read as
+ * signed or unsigned. A rule with a count outside it is dropped rather than wrapped. */
+#define kCSTRuleCountMin (-128)
+#define kCSTRuleCountMax 255
 
 static bool ReadConditions(CSTHelpTable *table, CFTypeRef groups);
 static void DiscardGroup(CSTHelpTable *table, UInt32 group);
@@ -389,8 +395,10 @@ static CSTRule *ReadRule(const CSTHelpTable *table, CFTypeRef element)
                 ReadNumber(dictionary, kCSTRuleOptionCountKey, &optionCount) &&
                 ReadFeature(CFDictionaryGetValue(dictionary, kCSTRuleObjectKey), &rule->Object) &&
                 (!hasOption || ReadNumber(dictionary, kCSTRuleOptionKey, &option));
-    /* Indices must name what the store holds. */
+    /* Indices must name what the store holds; the counts are kept in one byte. */
     good = good && rule->lpCondition >= 0 && (UInt32)rule->lpCondition < table->groupCount;
+    good = good && conditionCount >= kCSTRuleCountMin && conditionCount <= kCSTRuleCountMax;
+    good = good && optionCount >= kCSTRuleCountMin && optionCount <= kCSTRuleCountMax;
     good = good && expression >= 0 && (UInt32)expression < table->expressionCount;
     good = good && (!hasOption || (option >= 0 && option < kCSTHelpMaxOptions && table->options[option] != NULL));
     if (!good) {
@@ -453,16 +461,18 @@ static bool ReadIdentifier(CFStringRef name, UInt32 *code)
     return *code != 0;
 }
 
-/* ReadNumber() - the number under key as a signed 32-bit value; false when it is absent or
- * not a number. */
+/* ReadNumber() - the number under key as a signed 32-bit value; false when it is absent, not a
+ * number, or outside the signed 32-bit range. */
 static bool ReadNumber(CFDictionaryRef dictionary, CFStringRef key, SInt32 *value)
 {
     CFNumberRef number = (CFNumberRef)CFDictionaryGetValueWithType(dictionary, key, kCFUtilTypeNumber);
     if (number == NULL)
         return false;
     SInt64 wide = 0;
-    CFNumberGetValue(number, kCFNumberSInt64Type, &wide);
-    *value = (SInt32)(UInt32)(UInt64)wide;
+    CFNumberGetValue(number, kCFNumberSInt64Type, &wide); /* a larger one is clamped, a real cut */
+    if (wide < INT32_MIN || wide > INT32_MAX)
+        return false; /* read at full width: a number that does not fit must not wrap into range */
+    *value = (SInt32)wide;
     return true;
 }
 

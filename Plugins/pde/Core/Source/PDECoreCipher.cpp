@@ -37,9 +37,6 @@
 /* Most rows a key table of the settings file may have. */
 #define kCipherMaxKeyRows 256
 
-/* SHA-256 digest size. */
-#define kCipherDigestSize 32
-
 /* The DES form's filler and padding values. */
 #define kCipherDesFiller '+'
 #define kCipherDesPadValue 8
@@ -58,7 +55,10 @@ static Boolean ReadHexKey(CFTypeRef value, UInt8 *key, UInt32 size);
 static Boolean ReadRowHeader(CFTypeRef row, SInt32 *keyID, UInt32 *modelID, CFTypeRef *key);
 static Boolean ReadSInt64(CFTypeRef value, SInt64 *number);
 static Boolean Sha256(const UInt8 *bytes, size_t length, UInt8 digest[kCipherDigestSize]);
-static Boolean AesTransform(UInt8 *buffer, int length, const UInt8 record[kCipherKeyRecordSize], Boolean encrypt);
+static Boolean AesDeriveKey(const UInt8 record[kCipherKeyRecordSize], UInt8 key[kCipherDigestSize],
+                            UInt8 iv[kCipherDigestSize]);
+static Boolean AesTransform(UInt8 *buffer, int length, const UInt8 key[kCipherDigestSize],
+                            const UInt8 iv[kCipherDigestSize], Boolean encrypt);
 static Boolean DesMakeRowKey(SInt32 keyID, UInt32 modelID, Boolean decrypt);
 static UInt64 Permute(UInt64 input, int inputBits, const UInt8 *table, int outputBits);
 static UInt32 DesFeistel(UInt32 right, UInt64 subkey);
@@ -232,14 +232,10 @@ int QVAesEncryption(const UInt8 *plain, int length, UInt8 *out, int outSize, int
     if (padded > outSize || padded == 0)
         return 0;
 
-    UInt8 record[kCipherKeyRecordSize];
-    if (!AesMakeKeyRecord(passPhrase, keyID, modelID, record))
-        return 0;
     memset(out, 0, (size_t)outSize);
     if (length > 0)
         memcpy(out, plain, (size_t)length);
-    int result = QV_VLT_AES_CBC_EncryptWord(out, length, outSize, paddingMode, record);
-    OPENSSL_cleanse(record, sizeof(record));
+    int result = AesEncryption(out, length, outSize, paddingMode, passPhrase, keyID, modelID);
     if (result == 0)
         OPENSSL_cleanse(out, (size_t)outSize);
     return result;
@@ -255,12 +251,38 @@ int QVAesDecryption(const UInt8 *cipher, int length, UInt8 *out, int outSize, co
 {
     if (cipher == NULL || length <= 0 || out == NULL || length > outSize || length % kCipherAesBlockSize != 0)
         return 0;
-    UInt8 record[kCipherKeyRecordSize];
-    if (!AesMakeKeyRecord(passPhrase, keyID, modelID, record))
-        return 0;
     memset(out, 0, (size_t)outSize);
     memcpy(out, cipher, (size_t)length);
-    int result = QV_VLT_AES_CBC_DecryptWord(out, length, record);
+    return AesDecryption(out, length, passPhrase, keyID, modelID);
+}
+
+/*
+ * AesEncryption() - selects the key record for the pass phrase or key ID and model ID and
+ * enciphers the length bytes at buffer in place (padded first in mode 0). Returns the cipher
+ * length, 0 without settings or when it does not fit bufferSize.
+ */
+int AesEncryption(UInt8 *buffer, int length, int bufferSize, int paddingMode, const char *passPhrase, SInt32 keyID,
+                  UInt32 modelID)
+{
+    UInt8 record[kCipherKeyRecordSize];
+    if (buffer == NULL || !AesMakeKeyRecord(passPhrase, keyID, modelID, record))
+        return 0;
+    int result = QV_VLT_AES_CBC_EncryptWord(buffer, length, bufferSize, paddingMode, record);
+    OPENSSL_cleanse(record, sizeof(record));
+    return result;
+}
+
+/*
+ * AesDecryption() - selects the key record as AesEncryption() does and deciphers the length
+ * bytes at buffer in place. Returns the plain length (zero or negative when the last byte does
+ * not fit), 0 without settings or on failure.
+ */
+int AesDecryption(UInt8 *buffer, int length, const char *passPhrase, SInt32 keyID, UInt32 modelID)
+{
+    UInt8 record[kCipherKeyRecordSize];
+    if (buffer == NULL || !AesMakeKeyRecord(passPhrase, keyID, modelID, record))
+        return 0;
+    int result = QV_VLT_AES_CBC_DecryptWord(buffer, length, record);
     OPENSSL_cleanse(record, sizeof(record));
     return result;
 }
@@ -314,15 +336,49 @@ SInt32 AesSelectKeyRow(const AesKeyRow *table, UInt32 rowCount, SInt32 keyID, UI
 }
 
 /*
- * QV_VLT_AES_CBC_EncryptWord() - pads the length bytes at buffer (mode 0: to the next multiple
- * of 16, every pad byte the pad count minus one) and enciphers them in place. Returns the
- * cipher length, 0 when it does not fit bufferSize, is not a multiple of 16 or the cipher
- * fails.
+ * QV_VLT_AES_CBC_EncryptWord() - derives the key and IV from the key record and enciphers the
+ * length bytes at buffer in place (QV_VLT_AES_CBC_Encrypt). Returns the cipher length, 0 on
+ * failure.
  */
 int QV_VLT_AES_CBC_EncryptWord(UInt8 *buffer, int length, int bufferSize, int paddingMode,
                                const UInt8 record[kCipherKeyRecordSize])
 {
+    UInt8 key[kCipherDigestSize], iv[kCipherDigestSize];
     if (buffer == NULL || length < 0 || record == NULL)
+        return 0;
+    int result = AesDeriveKey(record, key, iv) ? QV_VLT_AES_CBC_Encrypt(buffer, length, bufferSize, paddingMode, key, iv)
+                                               : 0;
+    OPENSSL_cleanse(key, sizeof(key));
+    OPENSSL_cleanse(iv, sizeof(iv));
+    return result;
+}
+
+/*
+ * QV_VLT_AES_CBC_DecryptWord() - derives the key and IV from the key record and deciphers the
+ * length bytes at buffer in place (QV_VLT_AES_CBC_Decrypt). Returns the plain length (zero or
+ * negative when the last byte does not fit), 0 on failure.
+ */
+int QV_VLT_AES_CBC_DecryptWord(UInt8 *buffer, int length, const UInt8 record[kCipherKeyRecordSize])
+{
+    UInt8 key[kCipherDigestSize], iv[kCipherDigestSize];
+    if (buffer == NULL || length <= 0 || record == NULL)
+        return 0;
+    int result = AesDeriveKey(record, key, iv) ? QV_VLT_AES_CBC_Decrypt(buffer, length, key, iv) : 0;
+    OPENSSL_cleanse(key, sizeof(key));
+    OPENSSL_cleanse(iv, sizeof(iv));
+    return result;
+}
+
+/*
+ * QV_VLT_AES_CBC_Encrypt() - pads the length bytes at buffer (mode 0: to the next multiple of
+ * 16, every pad byte the pad count minus one) and enciphers them in place with AES-256-CBC.
+ * Returns the cipher length, 0 when it does not fit bufferSize, is not a multiple of 16 or
+ * the cipher fails.
+ */
+int QV_VLT_AES_CBC_Encrypt(UInt8 *buffer, int length, int bufferSize, int paddingMode,
+                           const UInt8 key[kCipherDigestSize], const UInt8 iv[kCipherDigestSize])
+{
+    if (buffer == NULL || length < 0 || key == NULL || iv == NULL)
         return 0;
     int padded = length;
     if (paddingMode == kCipherPaddingAes) {
@@ -333,20 +389,21 @@ int QV_VLT_AES_CBC_EncryptWord(UInt8 *buffer, int length, int bufferSize, int pa
     }
     if (padded == 0 || padded > bufferSize || padded % kCipherAesBlockSize != 0)
         return 0;
-    return AesTransform(buffer, padded, record, true) ? padded : 0;
+    return AesTransform(buffer, padded, key, iv, true) ? padded : 0;
 }
 
 /*
- * QV_VLT_AES_CBC_DecryptWord() - deciphers length bytes in place; the plain length is the
- * length less the last byte's value less one, and that many pad bytes (at most the whole
- * text) are zeroed. Returns the plain length (zero or negative when the last byte does not
- * fit), 0 when the cipher fails.
+ * QV_VLT_AES_CBC_Decrypt() - deciphers length bytes in place; the plain length is the length
+ * less the last byte's value less one, and that many pad bytes (at most the whole text) are
+ * zeroed. Returns the plain length (zero or negative when the last byte does not fit), 0 when
+ * the cipher fails.
  */
-int QV_VLT_AES_CBC_DecryptWord(UInt8 *buffer, int length, const UInt8 record[kCipherKeyRecordSize])
+int QV_VLT_AES_CBC_Decrypt(UInt8 *buffer, int length, const UInt8 key[kCipherDigestSize],
+                           const UInt8 iv[kCipherDigestSize])
 {
-    if (buffer == NULL || length <= 0 || length % kCipherAesBlockSize != 0 || record == NULL)
+    if (buffer == NULL || length <= 0 || length % kCipherAesBlockSize != 0 || key == NULL || iv == NULL)
         return 0;
-    if (!AesTransform(buffer, length, record, false)) {
+    if (!AesTransform(buffer, length, key, iv, false)) {
         OPENSSL_cleanse(buffer, (size_t)length);
         return 0;
     }
@@ -741,28 +798,32 @@ static Boolean Sha256(const UInt8 *bytes, size_t length, UInt8 digest[kCipherDig
 }
 
 /*
- * AesTransform() - AES-256-CBC without padding over length bytes in place, key and IV derived
- * from the key record. Returns false when the cipher fails.
+ * AesDeriveKey() - the AES-256 key (SHA-256 of record bytes 0-9) and the IV (the first 16
+ * bytes of SHA-256 of record bytes 10-19). Returns false when the digest fails.
  */
-static Boolean AesTransform(UInt8 *buffer, int length, const UInt8 record[kCipherKeyRecordSize], Boolean encrypt)
+static Boolean AesDeriveKey(const UInt8 record[kCipherKeyRecordSize], UInt8 key[kCipherDigestSize],
+                            UInt8 iv[kCipherDigestSize])
 {
-    UInt8 key[kCipherDigestSize];
-    UInt8 iv[kCipherDigestSize];
-    Boolean ok = Sha256(record, kCipherAesKeyBytes, key) &&
-                 Sha256(record + kCipherAesKeyBytes, kCipherKeyRecordSize - kCipherAesKeyBytes, iv);
-    EVP_CIPHER_CTX *context = ok ? EVP_CIPHER_CTX_new() : NULL;
+    return Sha256(record, kCipherAesKeyBytes, key) &&
+           Sha256(record + kCipherAesKeyBytes, kCipherKeyRecordSize - kCipherAesKeyBytes, iv);
+}
+
+/*
+ * AesTransform() - AES-256-CBC without padding over length bytes in place. Returns false when
+ * the cipher fails.
+ */
+static Boolean AesTransform(UInt8 *buffer, int length, const UInt8 key[kCipherDigestSize],
+                            const UInt8 iv[kCipherDigestSize], Boolean encrypt)
+{
+    EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
     if (context == NULL)
-        ok = false;
+        return false;
     int written = 0, final = 0;
-    if (ok)
-        ok = EVP_CipherInit_ex(context, EVP_aes_256_cbc(), NULL, key, iv, encrypt ? 1 : 0) == 1 &&
-             EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
-             EVP_CipherUpdate(context, buffer, &written, buffer, length) == 1 &&
-             EVP_CipherFinal_ex(context, buffer + written, &final) == 1 && written + final == length;
-    if (context != NULL)
-        EVP_CIPHER_CTX_free(context);
-    OPENSSL_cleanse(key, sizeof(key));
-    OPENSSL_cleanse(iv, sizeof(iv));
+    Boolean ok = EVP_CipherInit_ex(context, EVP_aes_256_cbc(), NULL, key, iv, encrypt ? 1 : 0) == 1 &&
+                 EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
+                 EVP_CipherUpdate(context, buffer, &written, buffer, length) == 1 &&
+                 EVP_CipherFinal_ex(context, buffer + written, &final) == 1 && written + final == length;
+    EVP_CIPHER_CTX_free(context);
     return ok;
 }
 

@@ -17,6 +17,7 @@
 
 /* Sizes of the stored form. */
 #define kCipherKeyRecordSize 20      /* bytes of an AES key record (10 key, 10 IV) */
+#define kCipherDigestSize 32         /* bytes of a SHA-256 digest: the AES-256 key, the IV source */
 #define kCipherAesKeyBytes 10        /* record bytes that feed the AES key */
 #define kCipherAesBlockSize 16
 #define kCipherDesKeySize 8          /* bytes of a stored DES key */
@@ -111,6 +112,12 @@ int QVCStringDecode(const char *hex, UInt8 *out, int digitCount, size_t outSize)
 
 /* ---- lower layers --------------------------------------------------------------------- */
 
+/* Select the key record (AesMakeKeyRecord) and encipher or decipher the length bytes at buffer
+ * in place; the Encryption form pads first in mode 0 and needs bufferSize to hold the padded
+ * length. Return the cipher or plain length as the QV functions do, 0 on failure. */
+int AesEncryption(UInt8 *buffer, int length, int bufferSize, int paddingMode, const char *passPhrase, SInt32 keyID,
+                  UInt32 modelID);
+int AesDecryption(UInt8 *buffer, int length, const char *passPhrase, SInt32 keyID, UInt32 modelID);
 /* Builds the 20-byte key record for an AES call: key ID 0 takes the first 20 bytes of
  * passPhrase (bytes after its NUL are zero), otherwise the selected row through the key-byte
  * order. Returns false when the settings are missing. */
@@ -126,6 +133,12 @@ SInt32 DesSelectKeyRow(const DesKeyRow *table, UInt32 rowCount, SInt32 keyID, UI
 int QV_VLT_AES_CBC_EncryptWord(UInt8 *buffer, int length, int bufferSize, int paddingMode,
                                const UInt8 record[kCipherKeyRecordSize]);
 int QV_VLT_AES_CBC_DecryptWord(UInt8 *buffer, int length, const UInt8 record[kCipherKeyRecordSize]);
+/* The AES-256-CBC step itself with a derived key and IV: Encrypt pads (mode 0) and enciphers,
+ * Decrypt deciphers, zeroes the padding and returns the plain length. 0 on failure. */
+int QV_VLT_AES_CBC_Encrypt(UInt8 *buffer, int length, int bufferSize, int paddingMode,
+                           const UInt8 key[kCipherDigestSize], const UInt8 iv[kCipherDigestSize]);
+int QV_VLT_AES_CBC_Decrypt(UInt8 *buffer, int length, const UInt8 key[kCipherDigestSize],
+                           const UInt8 iv[kCipherDigestSize]);
 /* Spreads the 8 stored key bytes into 16 four-bit values by the nibble order: the high four
  * bits of byte i go to position order[2i], the low four bits to order[2i+1]. */
 void KeyDecode(const UInt8 stored[kCipherDesKeySize], const UInt8 order[kCipherDesNibbleCount],

@@ -131,9 +131,6 @@ static void FreeTree(DetailSetDlgData *data);
 static OSStatus BuildTree(DetailSetDlgData *data);
 static void ShowTree(DetailSetDlgData *data);
 static void RemoveHandlers(DetailSetDlgData *data);
-static OSStatus SetItemData(ControlRef browser, DataBrowserItemID item, DataBrowserPropertyID property,
-                            DataBrowserItemDataRef itemData, Boolean setValue);
-static void BrowserNotification(ControlRef browser, DataBrowserItemID item, DataBrowserItemNotification message);
 static void SelectBlock(DetailSetDlgData *data);
 static void RefreshBlock(DetailSetDlgData *data, UInt32 groupRowID, CoreDialog *dialog, UInt32 oldCount);
 static void DeselectAll(ControlRef browser);
@@ -309,8 +306,8 @@ OSStatus DetailSetDlgInitDialog(DetailSetDlgData *data, WindowRef window, const 
         SetBrowserState(data->browser, data);
         DataBrowserCallbacks callbacks;
         InitDataBrowserCallbacks(&callbacks);
-        callbacks.u.v1.itemDataCallback = NewDataBrowserItemDataUPP(SetItemData);
-        callbacks.u.v1.itemNotificationCallback = NewDataBrowserItemNotificationUPP(BrowserNotification);
+        callbacks.u.v1.itemDataCallback = NewDataBrowserItemDataUPP(MyBrowserSetGetItemData);
+        callbacks.u.v1.itemNotificationCallback = NewDataBrowserItemNotificationUPP(MyBrowserNotification);
         SetDataBrowserCallbacks(data->browser, &callbacks);
         SetDataBrowserListViewDisclosureColumn(data->browser, kDetailSetNameProperty, true);
         ShowTree(data);
@@ -403,6 +400,86 @@ OSStatus DetailSetDlgControlHitEvent(EventHandlerCallRef nextHandler, EventRef e
     }
     PDECoreUpdateArgument(kDetailUpdateFlag, session);
     return eventNotHandledErr;
+}
+
+/*
+ * MyBrowserSetGetItemData() - the detail set's item data: 'name' the node's title, 'valu' its value
+ * (nothing when it has none), the container property whether it has children. Set requests
+ * are ignored (0); other properties -4979.
+ */
+OSStatus MyBrowserSetGetItemData(ControlRef browser, DataBrowserItemID item, DataBrowserPropertyID property,
+                                 DataBrowserItemDataRef itemData, Boolean setValue)
+{
+    if (setValue)
+        return noErr;
+    DetailSetDlgData *data = (DetailSetDlgData *)GetBrowserState(browser);
+    DetailSetItem *node = data != NULL ? MyDBItemFindItem(data->items, data->itemCount, item) : NULL;
+    switch (property) {
+    case kDetailSetNameProperty:
+        if (node != NULL && node->title != NULL)
+            SetDataBrowserItemDataText(itemData, node->title);
+        return noErr;
+    case kDetailSetValueProperty:
+        if (node != NULL && node->value != NULL)
+            SetDataBrowserItemDataText(itemData, node->value);
+        return noErr;
+    case kDataBrowserItemIsContainerProperty:
+        SetDataBrowserItemDataBooleanValue(itemData, node != NULL && node->childCount > 0);
+        return noErr;
+    default:
+        return errDataBrowserPropertyNotSupported;
+    }
+}
+
+/*
+ * MyBrowserNotification() - keeps the selection on whole blocks, opens dialogs on double click
+ * and adds the children of an opened row.
+ */
+void MyBrowserNotification(ControlRef browser, DataBrowserItemID item, DataBrowserItemNotification message)
+{
+    DetailSetDlgData *data = (DetailSetDlgData *)GetBrowserState(browser);
+    if (data == NULL)
+        return;
+    DetailSetItem *node = MyDBItemFindItem(data->items, data->itemCount, item);
+    switch (message) {
+    case kDataBrowserItemSelected:
+        if (node == NULL) {
+            Boolean saved = data->changingSelection;
+            data->changingSelection = true;
+            SetDataBrowserSelectedItems(browser, 1, &item, kDataBrowserItemsRemove);
+            data->changingSelection = saved;
+        } else if (!data->changingSelection) {
+            data->anchor = item;
+            DeselectAll(browser);
+        }
+        break;
+    case kDataBrowserSelectionSetChanged:
+        if (!data->changingSelection)
+            SelectBlock(data);
+        break;
+    case kDataBrowserItemAdded:
+        if (node != NULL && node->parentID != 0 && IsDataBrowserItemSelected(browser, node->parentID)) {
+            Boolean saved = data->changingSelection;
+            data->changingSelection = true;
+            SetDataBrowserSelectedItems(browser, 1, &item, kDataBrowserItemsAdd);
+            data->changingSelection = saved;
+        }
+        break;
+    case kDataBrowserItemDoubleClicked: {
+        PMPrintSession session = data->session;
+        Boolean update = data->flavor != NULL && data->flavor->updateAfterDoubleClick;
+        MyBrowserOnDoubleClickItem(browser, item);
+        if (update)
+            PDECoreUpdateArgument(kDetailUpdateFlag, session);
+        break;
+    }
+    case kDataBrowserContainerOpened:
+        if (node != NULL)
+            MyBrowserAddItem(browser, item, node->childCount, node->children);
+        break;
+    default:
+        break;
+    }
 }
 
 /*
@@ -900,86 +977,6 @@ static void RemoveHandlers(DetailSetDlgData *data)
         DisposeEventHandlerUPP(data->commandUPP);
     data->hitUPP = NULL;
     data->commandUPP = NULL;
-}
-
-/*
- * SetItemData() - the detail set's item data: 'name' the node's title, 'valu' its value
- * (nothing when it has none), the container property whether it has children. Set requests
- * are ignored (0); other properties -4979.
- */
-static OSStatus SetItemData(ControlRef browser, DataBrowserItemID item, DataBrowserPropertyID property,
-                            DataBrowserItemDataRef itemData, Boolean setValue)
-{
-    if (setValue)
-        return noErr;
-    DetailSetDlgData *data = (DetailSetDlgData *)GetBrowserState(browser);
-    DetailSetItem *node = data != NULL ? MyDBItemFindItem(data->items, data->itemCount, item) : NULL;
-    switch (property) {
-    case kDetailSetNameProperty:
-        if (node != NULL && node->title != NULL)
-            SetDataBrowserItemDataText(itemData, node->title);
-        return noErr;
-    case kDetailSetValueProperty:
-        if (node != NULL && node->value != NULL)
-            SetDataBrowserItemDataText(itemData, node->value);
-        return noErr;
-    case kDataBrowserItemIsContainerProperty:
-        SetDataBrowserItemDataBooleanValue(itemData, node != NULL && node->childCount > 0);
-        return noErr;
-    default:
-        return errDataBrowserPropertyNotSupported;
-    }
-}
-
-/*
- * BrowserNotification() - keeps the selection on whole blocks, opens dialogs on double click
- * and adds the children of an opened row.
- */
-static void BrowserNotification(ControlRef browser, DataBrowserItemID item, DataBrowserItemNotification message)
-{
-    DetailSetDlgData *data = (DetailSetDlgData *)GetBrowserState(browser);
-    if (data == NULL)
-        return;
-    DetailSetItem *node = MyDBItemFindItem(data->items, data->itemCount, item);
-    switch (message) {
-    case kDataBrowserItemSelected:
-        if (node == NULL) {
-            Boolean saved = data->changingSelection;
-            data->changingSelection = true;
-            SetDataBrowserSelectedItems(browser, 1, &item, kDataBrowserItemsRemove);
-            data->changingSelection = saved;
-        } else if (!data->changingSelection) {
-            data->anchor = item;
-            DeselectAll(browser);
-        }
-        break;
-    case kDataBrowserSelectionSetChanged:
-        if (!data->changingSelection)
-            SelectBlock(data);
-        break;
-    case kDataBrowserItemAdded:
-        if (node != NULL && node->parentID != 0 && IsDataBrowserItemSelected(browser, node->parentID)) {
-            Boolean saved = data->changingSelection;
-            data->changingSelection = true;
-            SetDataBrowserSelectedItems(browser, 1, &item, kDataBrowserItemsAdd);
-            data->changingSelection = saved;
-        }
-        break;
-    case kDataBrowserItemDoubleClicked: {
-        PMPrintSession session = data->session;
-        Boolean update = data->flavor != NULL && data->flavor->updateAfterDoubleClick;
-        MyBrowserOnDoubleClickItem(browser, item);
-        if (update)
-            PDECoreUpdateArgument(kDetailUpdateFlag, session);
-        break;
-    }
-    case kDataBrowserContainerOpened:
-        if (node != NULL)
-            MyBrowserAddItem(browser, item, node->childCount, node->children);
-        break;
-    default:
-        break;
-    }
 }
 
 /*

@@ -165,6 +165,13 @@ OSStatus DetailSetDlgCommandEvent(EventHandlerCallRef nextHandler, EventRef even
 /* The control-hit handler: expand all, collapse all, open; every hit then runs an update pass.
  * Always -9874 so that the control's own action goes on. */
 OSStatus DetailSetDlgControlHitEvent(EventHandlerCallRef nextHandler, EventRef event, void *userData);
+/* The browser's item-data callback: 'name' a node's title, 'valu' its value, the container
+ * property whether it has children; set requests are ignored (0), other properties -4979. */
+OSStatus MyBrowserSetGetItemData(ControlRef browser, DataBrowserItemID item, DataBrowserPropertyID property,
+                                 DataBrowserItemDataRef itemData, Boolean setValue);
+/* The browser's notification callback: keeps the selection on whole blocks, opens a block's
+ * dialog on a double click and adds the rows of an opened container. */
+void MyBrowserNotification(ControlRef browser, DataBrowserItemID item, DataBrowserItemNotification message);
 /* Opens the dialog of the item's block and refreshes the block (or the whole tree). */
 void MyBrowserOnDoubleClickItem(ControlRef browser, DataBrowserItemID item);
 

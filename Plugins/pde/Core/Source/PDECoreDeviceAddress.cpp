@@ -9,6 +9,7 @@
 
 #include "PDECoreUTF8.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <string.h>
@@ -36,6 +37,7 @@ static const PDECoreSchemeEntry kPDECoreSchemes[] = {
 static CFURLRef CopyDeviceURI(PMPrintSession session);
 static CFStringRef CopyBonjourAddress(PMPrintSession session, CFURLRef uri);
 static bool IsIPv4Literal(const std::string &host);
+static bool IsIPv4Form(const std::string &host);
 static bool IsHostName(const std::string &host);
 static bool IsPort(const std::string &port);
 
@@ -99,7 +101,9 @@ CFStringRef CopyIPAddressLpdOrBonjour(PMPrintSession session, SInt32 connectionT
  * PDECoreIsPrinterAddressAcceptable() - true for "host", "host:port", "a.b.c.d" and
  * "a.b.c.d:port" within kPDECoreMaxPrinterAddress bytes. Anything else could make the SNMP
  * library read the address as an option (a leading '-'), a transport ("tcp:", "unix:/path")
- * or something else than the printer.
+ * or something else than the printer. A host that the resolver would read as an IPv4 address
+ * must be the plain dotted form: the short, hexadecimal, octal and single-number forms
+ * ("127.1", "0x7f.0.0.1", "010.0.0.1", "2130706433") are refused, never taken as names.
  */
 Boolean PDECoreIsPrinterAddressAcceptable(const char *address)
 {
@@ -119,7 +123,7 @@ Boolean PDECoreIsPrinterAddressAcceptable(const char *address)
     }
     if (host.empty())
         return false;
-    if (host.find_first_not_of("0123456789.") == std::string::npos)
+    if (IsIPv4Form(host))
         return IsIPv4Literal(host);
     return IsHostName(host);
 }
@@ -203,7 +207,8 @@ done:
 }
 
 /*
- * IsIPv4Literal() - four dot-separated decimal numbers of 1 to 3 digits, each at most 255.
+ * IsIPv4Literal() - four dot-separated decimal numbers of 1 to 3 digits, each at most 255 and
+ * without a leading zero (which the resolver would read as octal).
  */
 static bool IsIPv4Literal(const std::string &host)
 {
@@ -213,7 +218,8 @@ static bool IsIPv4Literal(const std::string &host)
     while (start <= host.size()) {
         size_t dot = host.find('.', start);
         std::string part = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 3 || std::stoi(part) > 255)
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos ||
+            (part.size() > 1 && part[0] == '0') || std::stoi(part) > 255)
             return false;
         parts++;
         if (dot == std::string::npos)
@@ -221,6 +227,28 @@ static bool IsIPv4Literal(const std::string &host)
         start = dot + 1;
     }
     return parts == 4;
+}
+
+/*
+ * IsIPv4Form() - true when the host is meant as an IPv4 address rather than a name: the
+ * resolver reads it as one (any of its numeric forms), or it is made of digits and dots only,
+ * or its last label is a number (decimal or "0x" hexadecimal), which no host name has.
+ */
+static bool IsIPv4Form(const std::string &host)
+{
+    struct in_addr address;
+    if (inet_aton(host.c_str(), &address) != 0)
+        return true;
+    if (host.find_first_not_of("0123456789.") == std::string::npos)
+        return true;
+    std::string name = host;
+    if (!name.empty() && name.back() == '.')
+        name.pop_back();
+    size_t dot = name.rfind('.');
+    std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
+    if (last.size() > 1 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X'))
+        return last.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    return !last.empty() && last.find_first_not_of("0123456789") == std::string::npos;
 }
 
 /*

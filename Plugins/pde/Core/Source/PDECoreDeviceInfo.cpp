@@ -206,6 +206,18 @@ void DeviceViewClearDetectedValues(void)
 }
 
 /*
+ * DeviceViewGetPpdOption() - the choice of the option keyword whose keyword is item (borrowed
+ * from the PPD), NULL when none.
+ */
+ppd_choice_t *DeviceViewGetPpdOption(ppd_file_t *ppd, const char *keyword, const char *item)
+{
+    if (ppd == NULL || keyword == NULL || item == NULL)
+        return NULL;
+    ppd_option_t *option = ppdFindOption(ppd, keyword);
+    return option != NULL ? ppdFindChoice(option, item) : NULL;
+}
+
+/*
  * DeviceViewGetPpdOptionGroup() - the option array of the top-level group "InstallableOptions"
  * (borrowed) and its length.
  */
@@ -518,7 +530,10 @@ OSStatus DeviceViewBrowserSetGetItemData(ControlRef browser, DataBrowserItemID i
         }
     } else if (option != NULL) {
         CFStringRef shown = row->detected != NULL ? row->detected : PPDUIOptionGetDefaultKey(option);
-        CFStringRef text = PPDUIOptionKeyToAlias(option, shown);
+        std::string shownText;
+        bool listed = PDECoreGetUTF8String(shown, shownText) &&
+                      DeviceViewGetPpdOption(ppd, pstInstallableOptionKeys[item - 1], shownText.c_str()) != NULL;
+        CFStringRef text = listed ? PPDUIOptionKeyToAlias(option, shown) : NULL;
         if (text == NULL) {
             shown = PPDUIOptionGetDefaultKey(option);
             text = PPDUIOptionGetDefaultAlias(option);

@@ -119,6 +119,13 @@ void DeviceViewClearDetectedValues(void);
  */
 ppd_option_t *DeviceViewGetPpdOptionGroup(ppd_file_t *ppd, int *count);
 
+/*
+ * DeviceViewGetPpdOption() - the choice record whose keyword is item among the choices of the
+ * PPD option keyword (borrowed from the PPD); NULL when there is no PPD, no such option or no
+ * such choice.
+ */
+ppd_choice_t *DeviceViewGetPpdOption(ppd_file_t *ppd, const char *keyword, const char *item);
+
 /* ---- the window --------------------------------------------------------------------------- */
 
 /* List columns (item-data properties) of 5003. */

@@ -93,7 +93,7 @@ Boolean WriteDictionaryToPlistFile(CFDictionaryRef dictionary, CFStringRef path)
  * WriteDictionaryToPlistFileWithMode() - writes the dictionary to a temporary file beside the
  * target and renames it over the target. A replaced file keeps its permission bits; a new one
  * gets newFileMode, or (0) 0666 less the file-creation mask. Returns true on success; on
- * failure the old file is untouched and no temporary file is left.
+ * failure the old file is untouched, no temporary file is left, and errno tells why.
  */
 Boolean WriteDictionaryToPlistFileWithMode(CFDictionaryRef dictionary, CFStringRef path, UInt32 newFileMode)
 {
@@ -126,8 +126,11 @@ Boolean WriteDictionaryToPlistFileWithMode(CFDictionaryRef dictionary, CFStringR
             ok = false;
         if (ok && rename(tempPath.c_str(), cpath.c_str()) != 0)
             ok = false;
-        if (!ok)
+        if (!ok) {
+            int error = errno;
             unlink(tempPath.c_str());
+            errno = error;
+        }
     }
     CFRelease(xml);
     return ok;
@@ -162,12 +165,13 @@ OSStatus CFDictionaryMapToDictionary(CFDictionaryRef source, CFMutableDictionary
 }
 
 /*
- * ReadWholeFile() - reads the file into bytes; false when it cannot be opened, read, or is
- * larger than the limit.
+ * ReadWholeFile() - reads the file into bytes; false when it cannot be opened or read, is not
+ * a regular file, or is larger than the limit. The open does not block, so a FIFO or device
+ * at the path is refused instead of waiting for a writer.
  */
 static bool ReadWholeFile(const std::string &path, std::vector<UInt8> &bytes)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
 

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "PDECoreContext.h"
+#include "PDECoreLogging.h"
 #include "PDECorePlist.h"
 #include "PDECustomTicket.h"
 #include "PDECoreUTF8.h"
@@ -29,10 +31,19 @@
 /* A preference file name is the prefix, '.', and at least this many more characters. */
 #define kPDECoreMinNameTailLength 5
 
+/* Added to the name of a preference file that cannot be read when it is kept aside. The queue
+ * part of the name stays as it was, so the file goes with its queue's files when that queue
+ * is cleaned away, and no reader takes it for a preference file. */
+#define kPDECoreUnreadableSuffix "-unreadable"
+
+/* Numbered names tried for a kept-aside file before the write is given up. */
+#define kPDECoreMaxKeptAsideNames 100
+
 static CFStringRef CopyUserPreferencesFolder(Boolean create);
 static CFStringRef CreatePListPathString(CFStringRef folder, CFStringRef jobTicketKey, CFStringRef printerID);
 static UInt32 GetTimeStampFromFile(PMPrintSession session, CFMutableDictionaryRef dictionary);
 static Boolean WritePlistDictionary(PMPrintSession session, CFMutableDictionaryRef dictionary, Boolean admin);
+static bool KeepUnreadableFileAside(CFStringRef path, const std::string &cpath);
 static bool IsQueueInList(char **queueList, const char *name, size_t length);
 
 /*
@@ -470,9 +481,55 @@ static Boolean WritePlistDictionary(PMPrintSession session, CFMutableDictionaryR
     if (path == NULL)
         return false;
 
-    Boolean written = WriteDictionaryToPlistFileWithMode(dictionary, path, admin ? kPDECoreAdminFileMode : 0);
+    /* A file that is there but cannot be read holds settings this dictionary lacks: it is
+     * moved aside first, and when that fails nothing is written over it. */
+    std::string cpath;
+    Boolean written = false;
+    if (PDECoreGetUTF8String(path, cpath) && KeepUnreadableFileAside(path, cpath)) {
+        written = WriteDictionaryToPlistFileWithMode(dictionary, path, admin ? kPDECoreAdminFileMode : 0);
+        if (!written) {
+            int error = errno;
+            Logging("PDE: cannot write the preference file %s: %s\n", cpath.c_str(), strerror(error));
+        }
+    }
     CFRelease(path);
     return written;
+}
+
+/*
+ * KeepUnreadableFileAside() - when a regular file at the path cannot be read as a dictionary,
+ * renames it to "<path>-unreadable" (or "<path>-unreadable-<n>" when that name is taken,
+ * never replacing a file) and says so in one line on standard error. Returns true when the
+ * path may be written: nothing is there, the file reads, it is not a regular file (the write
+ * reports what happens), or it was moved aside.
+ */
+static bool KeepUnreadableFileAside(CFStringRef path, const std::string &cpath)
+{
+    struct stat st;
+    if (stat(cpath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    CFDictionaryRef existing = MyPListCreateDictionaryFromPath(path);
+    if (existing != NULL) {
+        CFRelease(existing);
+        return true;
+    }
+
+    int error = 0;
+    for (int n = 1; n <= kPDECoreMaxKeptAsideNames; n++) {
+        std::string aside = cpath + kPDECoreUnreadableSuffix;
+        if (n > 1)
+            aside += "-" + std::to_string(n);
+        if (renameat2(AT_FDCWD, cpath.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            Logging("PDE: the preference file %s cannot be read; kept as %s\n", cpath.c_str(), aside.c_str());
+            return true;
+        }
+        error = errno;
+        if (error != EEXIST)
+            break;
+    }
+    Logging("PDE: the preference file %s cannot be read and cannot be kept aside (%s); it is not replaced\n",
+            cpath.c_str(), strerror(error));
+    return false;
 }
 
 /*

@@ -6,6 +6,7 @@
 #include "PDECoreContext.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -418,6 +419,9 @@ static CFStringRef TicketCopyCustomPaperName(CFStringRef paperName, OSStatus *st
  * unparsable or not a dictionary. */
 static CFDictionaryRef TicketCreateDictionaryFromFile(const char *path)
 {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) /* a FIFO would block the open */
+        return NULL;
     FILE *file = fopen(path, "rb");
     if (file == NULL)
         return NULL;

@@ -1,26 +1,11 @@
 /*
- * FinishingFamilies.cpp - the operations tables of the Finishing main panes and dialog families that are
+ * FinishingFamilies.cpp - the operations tables of the Finishing dialog families that are
  * not built yet: every slot NULL, so the pane or dialog exists and does nothing.
  */
 #include "FinishingFamilies.h"
 
-/* The operations of a main pane that is not built yet. */
-static const CorePluginVTable kFinishingPendingPaneVTable = {};
-
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kFinishingPendingDialogVTable = {};
-
-/* FinishingMain1MQueryInterface() - the pane's operations (static, not owned by the caller). */
-const CorePluginVTable *FinishingMain1MQueryInterface(void)
-{
-    return &kFinishingPendingPaneVTable;
-}
-
-/* FinishingMain1PQueryInterface() - the pane's operations (static, not owned by the caller). */
-const CorePluginVTable *FinishingMain1PQueryInterface(void)
-{
-    return &kFinishingPendingPaneVTable;
-}
 
 /* DivideOutput1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *DivideOutput1MDlgQueryInterface(void)

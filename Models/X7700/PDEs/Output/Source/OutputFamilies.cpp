@@ -1,20 +1,11 @@
 /*
- * OutputFamilies.cpp - the operations tables of the Output main panes and dialog families that are
- * not built yet: every slot NULL, so the pane or dialog exists and does nothing.
+ * OutputFamilies.cpp - the operations tables of the Output dialog families that are not built
+ * yet: every slot NULL, so the pane or dialog exists and does nothing.
  */
 #include "OutputFamilies.h"
 
-/* The operations of a main pane that is not built yet. */
-static const CorePluginVTable kOutputPendingPaneVTable = {};
-
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kOutputPendingDialogVTable = {};
-
-/* OutputMain1MPQueryInterface() - the pane's operations (static, not owned by the caller). */
-const CorePluginVTable *OutputMain1MPQueryInterface(void)
-{
-    return &kOutputPendingPaneVTable;
-}
 
 /* Secure1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Secure1MDlgQueryInterface(void)
@@ -30,18 +21,6 @@ const CoreDialogVTable *Secure1PDlgQueryInterface(void)
 
 /* Secure2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Secure2MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* StoreBox1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *StoreBox1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* JobName1PDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *JobName1PDlgQueryInterface(void)
 {
     return &kOutputPendingDialogVTable;
 }
@@ -70,18 +49,6 @@ const CoreDialogVTable *Account1MDlgQueryInterface(void)
     return &kOutputPendingDialogVTable;
 }
 
-/* Account1PDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Account1PDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* EMail1MPDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *EMail1MPDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* Admin1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Admin1MDlgQueryInterface(void)
 {
@@ -96,12 +63,6 @@ const CoreDialogVTable *Admin2MDlgQueryInterface(void)
 
 /* Admin3MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Admin3MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* Server1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Server1MDlgQueryInterface(void)
 {
     return &kOutputPendingDialogVTable;
 }

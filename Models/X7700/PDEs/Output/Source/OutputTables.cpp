@@ -6,6 +6,7 @@
 #include "OutputFamilies.h"
 #include "PDECoreDetail.h"
 #include "OutputPlugin.h"
+#include "OutputStates.h"
 
 #define kOutputRows(table) ((SInt32)(sizeof(table) / sizeof((table)[0])))
 
@@ -98,8 +99,7 @@ const UIGroupEntry kOutputUIGroups[] = {
      kOutputRows(kOutputPopupItems), kOutputPopupItems},
 };
 
-/* The print-time check of secure print, authentication and account track takes the OnOK hook
- * when it is built; until then OnOK is forwarded to the main pane. */
+/* The print-time check of secure print, authentication and account track takes the OnOK hook. */
 const CorePluginDescription kOutputPluginDescription = {
     "Output",
     kOutputNibName,
@@ -110,7 +110,7 @@ const CorePluginDescription kOutputPluginDescription = {
     kOutputUIGroups,
     kOutputRows(kOutputUIGroups),
     kCorePluginEmbedDetailInfo | kCorePluginLoadSaveDialogs,
-    {NULL, NULL, OutputDetailEmbed, OutputDetailFinalize, NULL, NULL, NULL},
+    {NULL, NULL, OutputDetailEmbed, OutputDetailFinalize, NULL, NULL, OutputPrintTimeCheck},
 };
 
 /*

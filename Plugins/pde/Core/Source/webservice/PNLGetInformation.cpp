@@ -376,7 +376,7 @@ static std::string ReplaceConversions(const std::string &format, const std::vect
 /* The SHA-256 fingerprint ("AB:CD:...") of the certificate file; empty when it cannot be read. */
 static std::string CertificateFingerprint(const std::string &path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); /* a FIFO reads as nothing */
     if (fd < 0)
         return std::string();
     std::string bytes;
