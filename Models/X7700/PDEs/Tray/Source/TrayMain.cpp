@@ -129,7 +129,7 @@ static const SetupPPDKeyItem kSetupPPDKeyTableTrayMain1P[] = {
     {"", 0, NULL},
 };
 
-static const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[] = {
+const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[] = {
     {"QVInputSlot", kTrayMainTrayID, &kTrayListTray},
     {"QVMediaTypeButton", kTrayMainPaperButtonID, NULL},
     {"OutputBin", kTrayMainBinID, &kTrayListBin},
@@ -138,6 +138,7 @@ static const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[] = {
     {"Tandem", kTrayMainTandemID, NULL},
     {"", 0, NULL},
 };
+const SInt32 iCountSetupPPDKeyTableTrayMain2M = kTrayRows(kSetupPPDKeyTableTrayMain2M) - 1;
 
 /* ---- compiled rules ------------------------------------------------------------------------ */
 
@@ -790,8 +791,11 @@ static OSStatus OnChangedItem(TrayMainData *pane, PDEControlData *record)
         }
         TrayMainCopyMenuStates(pane->trays, popup != NULL ? GetControlPopupMenuHandle(popup) : NULL);
         OpenGroupDialog(pane, kTrayGroupTrayList);
+        /* The dialog changed the trays: the model dictionary and the detail list follow. */
+        PDECoreUpdateArgument(1, pane->session);
     } else if (record == &pane->paperButton && plugin != NULL) {
         OpenGroupDialog(pane, kTrayGroupPaperTypeSet);
+        PDECoreUpdateArgument(1, pane->session);
     }
 
     const PDEControlTableItem *row = RowOfRecord(pane, record);

@@ -100,6 +100,8 @@ Boolean TrayMainIs2M(const CorePluginMainPane *main);
 /* The key tables, for the tray-list dialog's rules. */
 extern const SetupPPDKeyItem kSetupPPDKeyTableTrayMain1M[];
 extern const SInt32 iCountSetupPPDKeyTableTrayMain1M;
+extern const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[];
+extern const SInt32 iCountSetupPPDKeyTableTrayMain2M;
 
 /* ---- the tray detail view ------------------------------------------------------------------- */
 
