@@ -4,6 +4,7 @@
  * and the stored forms in the model dictionary and the user preference file.
  */
 #include "TrayContextFixture.h"
+#include "TrayMain.h"
 
 #include <stdlib.h>
 
@@ -463,6 +464,30 @@ TEST_F(TrayStore, InvalidCurrentTrayIsNotSaved)
         EXPECT_EQ(0, TrUtilSaveContext(&trays_, dictionary_, kTraySaveModel)) << bad;
         EXPECT_EQ(0, CFDictionaryGetCount(dictionary_));
     }
+}
+
+} // namespace
+
+namespace {
+
+/* The tray-list button hands the tray popup's item states to the trays: item k is tray k - 1
+ * (the first item is "Auto", tray 0). */
+TEST_F(TrayContextTest, MenuItemStatesEnableTheTraysTheyStandFor)
+{
+    ASSERT_TRUE(Setup(TraySection(TrayIndexes())));
+    MenuRef menu = NULL;
+    ASSERT_EQ(noErr, CreateNewMenu(0, 0, &menu));
+    for (SInt32 i = 0; i < trays_.trayCount; i++)
+        AppendMenuItemTextWithCFString(menu, trays_.trays[i].key, 0, 0, NULL);
+    for (MenuItemIndex item : {4, 5, 6})
+        DisableMenuItem(menu, item);
+    TrUtilSetCurrentIndex(&trays_, 0);
+    TrayMainCopyMenuStates(&trays_, menu);
+    for (const char *tray : {"Auto", "Tray1", "Tray2", "Manual"})
+        EXPECT_TRUE(trays_.trays[Tray(tray)].enabled) << tray;
+    for (const char *tray : {"Tray3", "Tray4", "Tray5"})
+        EXPECT_FALSE(trays_.trays[Tray(tray)].enabled) << tray;
+    ReleaseMenu(menu);
 }
 
 } // namespace
