@@ -311,6 +311,13 @@ CFStringRef convertImageShiftRadioValue(CFStringRef direction, PMPrintSession se
 {
     if (!UtilFinishing_IsBackAutoSettings(session, table, backKey))
         return direction;
+    CFStringRef mirrored = ImageShiftMirroredDirection(direction);
+    return mirrored != NULL ? mirrored : direction;
+}
+
+/* ImageShiftMirroredDirection() - "Up" <-> "Down", "Left" <-> "Right" (exact), NULL otherwise. */
+CFStringRef ImageShiftMirroredDirection(CFStringRef direction)
+{
     static const struct {
         CFStringRef from, to;
     } mirrors[] = {{CFSTR("Up"), CFSTR("Down")}, {CFSTR("Down"), CFSTR("Up")},
@@ -319,7 +326,7 @@ CFStringRef convertImageShiftRadioValue(CFStringRef direction, PMPrintSession se
         if (CFStringEqualTo(direction, mirror.from, true))
             return mirror.to;
     }
-    return direction;
+    return NULL;
 }
 
 /* ---- helpers --------------------------------------------------------------------------- */

@@ -94,4 +94,8 @@ CFStringRef convertImageShiftValue(CFStringRef text, CFStringRef frontDirection,
 CFStringRef convertImageShiftRadioValue(CFStringRef direction, PMPrintSession session,
                                         const BackAutoReverseTable *table, CFStringRef backKey);
 
+/* The mirrored direction ("Up" <-> "Down", "Left" <-> "Right", exact comparison), a constant;
+ * NULL for any other text. */
+CFStringRef ImageShiftMirroredDirection(CFStringRef direction);
+
 #endif /* IMAGE_SHIFT_VALUES_H */
