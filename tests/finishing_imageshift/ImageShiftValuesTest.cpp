@@ -4,6 +4,7 @@
  * an exact sweep of inch amounts, the reading in a ',' locale, and the back-side reverse look-up.
  */
 #include "ImageShiftValues.h"
+#include "PDECorePlist.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,39 @@ TEST(BackValue, FrontDirectionAndReverse)
         EXPECT_EQ(c.back, Text(ImageShiftCopyBackValue(text.s, front.s, c.reverse, c.metric)))
             << c.text << " " << c.front << " " << c.reverse;
     }
+}
+
+} // namespace
+
+namespace {
+
+/* The sample driver's table: a side binding mirrors left and right on the back, a top binding
+ * up and down. */
+TEST(SampleDriverReverseTable, SideBindingsMirrorLeftAndRight)
+{
+    std::string path = std::string(PDE_STAGE_ROOT) + "/Library/Printers/Orvane/X7700/Plist/PDECustomize.plist";
+    Str file(path.c_str());
+    CFDictionaryRef root = MyPListCreateDictionaryFromPath(file.s);
+    ASSERT_NE(nullptr, root) << path;
+    CFDictionaryRef section = (CFDictionaryRef)CFDictionaryGetValue(root, CFSTR("Finishing"));
+    BackAutoReverseTable table = {};
+    UtilFinishing_SetupBackAutoSettings(&table, section);
+    EXPECT_EQ(1, table.setUp);
+    CFMutableDictionaryRef model =
+        CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    const struct {
+        const char *binding;
+        bool ud, lr;
+    } cases[] = {{"Left", false, true}, {"Right", false, true}, {"Top", true, false}};
+    for (const auto &c : cases) {
+        Str binding(c.binding);
+        CFDictionarySetValue(model, CFSTR("Binding"), binding.s);
+        EXPECT_EQ(c.ud, (bool)ImageShiftIsReverseInDictionary(model, &table, CFSTR("BackUDShift"))) << c.binding;
+        EXPECT_EQ(c.lr, (bool)ImageShiftIsReverseInDictionary(model, &table, CFSTR("BackLRShift"))) << c.binding;
+    }
+    CFRelease(model);
+    UtilFinishing_ClearBackAutoSettings(&table);
+    CFRelease(root);
 }
 
 } // namespace
