@@ -4,12 +4,15 @@
  * an exact sweep of inch amounts, the reading in a ',' locale, and the back-side reverse look-up.
  */
 #include "ImageShiftValues.h"
+#include "PDECorePageNum.h"
 #include "PDECorePlist.h"
+#include "PDEControlData.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -319,6 +322,83 @@ TEST(SampleDriverReverseTable, SideBindingsMirrorLeftAndRight)
     CFRelease(model);
     UtilFinishing_ClearBackAutoSettings(&table);
     CFRelease(root);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> gAlerts;
+
+SInt16 RecordAlert(SInt16, CFStringRef message, CFStringRef, SInt16, SInt16, CFStringRef, CFStringRef, CFStringRef,
+                   Boolean, PMPrintSession)
+{
+    gAlerts.push_back(Text(message, false));
+    return 1;
+}
+
+/* An amount field with a "digit" rule (the point permitted) of at least one character and
+ * limits 0 to 20 mm. */
+class AmountCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gAlerts.clear();
+        PDECoreTextSetAlertHook(RecordAlert);
+        int one = 1, zero = 0, twenty = 20;
+        CFNumberRef minLength = CFNumberCreate(NULL, kCFNumberIntType, &one);
+        CFNumberRef minimum = CFNumberCreate(NULL, kCFNumberIntType, &zero);
+        CFNumberRef maximum = CFNumberCreate(NULL, kCFNumberIntType, &twenty);
+        int point = '.';
+        CFNumberRef pointCode = CFNumberCreate(NULL, kCFNumberIntType, &point);
+        CFArrayRef permitted = CFArrayCreate(NULL, (const void **)&pointCode, 1, &kCFTypeArrayCallBacks);
+        const void *rk[] = {CFSTR("TextType"), CFSTR("MinLength"), CFSTR("Permitted")};
+        const void *rv[] = {CFSTR("digit"), minLength, permitted};
+        CFDictionaryRef rule = CFDictionaryCreate(NULL, rk, rv, 3, &kCFTypeDictionaryKeyCallBacks,
+                                                  &kCFTypeDictionaryValueCallBacks);
+        CFRelease(permitted);
+        CFRelease(pointCode);
+        const void *ik[] = {CFSTR("TextInfo"), CFSTR("MinValue"), CFSTR("MaxValue")};
+        const void *iv[] = {rule, minimum, maximum};
+        CFDictionaryRef item = CFDictionaryCreate(NULL, ik, iv, 3, &kCFTypeDictionaryKeyCallBacks,
+                                                  &kCFTypeDictionaryValueCallBacks);
+        PDEControlDataInitialize(&record_, kPDEControlKindEditText, CFSTR("FrontUDValue"), NULL, item);
+        CFRelease(item);
+        CFRelease(rule);
+        CFRelease(minLength);
+        CFRelease(minimum);
+        CFRelease(maximum);
+    }
+    void TearDown() override
+    {
+        PDEControlDataFinalize(&record_);
+        PDECoreTextSetAlertHook(NULL);
+    }
+    bool Check(const char *text, bool metric)
+    {
+        Str value(text);
+        PDEControlDataSetPPDValueString(&record_, value.s);
+        return FinishingControlDataValidationArgument(&record_, NULL, CFSTR("Up/down"), metric, NULL);
+    }
+    PDEControlData record_ = {};
+};
+
+TEST_F(AmountCheck, AcceptsCompletesOrRejectsWithItsAlert)
+{
+    EXPECT_TRUE(Check("5.", true));
+    EXPECT_EQ("5.0", Text(record_.text, false));
+    EXPECT_TRUE(Check(".5", false));
+    EXPECT_EQ("0.5", Text(record_.text, false));
+    EXPECT_TRUE(gAlerts.empty());
+
+    EXPECT_FALSE(Check("0.80", false));
+    EXPECT_FALSE(Check("1.25", true));
+    EXPECT_FALSE(Check("", true));
+    EXPECT_FALSE(Check("1a", true));
+    /* Without the bundle's "Core" table each message is its key. */
+    EXPECT_EQ((std::vector<std::string>{"InputRangeAlertInch", "InputRangeAlertMilli", "TextLengthAlert",
+                                        "IllegalTextAlert"}),
+              gAlerts);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "ImageShiftValues.h"
 
 #include "PDECore.h"
+#include "PDECoreMessage.h"
+#include "PDEControlData.h"
 
 #include <math.h>
 #include <stdint.h>
@@ -16,6 +18,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 /* Fractional digits kept when a text is read (ten-thousandths of the unit). */
 #define kScaleDigits 4
@@ -176,6 +179,70 @@ SInt32 ImageShiftCheckAmount(CFStringRef text, SInt32 minimum, SInt32 maximum, B
     if (value < low * (kScale / 100) || value > high * (kScale / 100))
         return kImageShiftAmountOutOfRange;
     return kImageShiftAmountOK;
+}
+
+/*
+ * FinishingControlDataValidationArgument() - the amount check (see the header). Returns true
+ * when the amount may be accepted.
+ */
+Boolean FinishingControlDataValidationArgument(PDEControlData *record, CFStringRef title, CFStringRef label,
+                                               Boolean metric, PMPrintSession session)
+{
+    (void)title;
+    if (record == NULL || record->kind != kPDEControlKindEditText || record->textInfo == NULL)
+        return true;
+    std::string name;
+    if (label != NULL && !CopyUTF8(label, name))
+        name.clear();
+    const TextInfo *rule = record->textInfo;
+    CFStringRef text = record->text;
+    const char *alert = NULL;
+    std::vector<std::string> arguments{name};
+    if (rule->minLength > 0 && (SInt32)CFStringGetEastAsianWidth(text) < rule->minLength) {
+        alert = "TextLengthAlert";
+    } else if (!CFStringIsEmpty(text)) {
+        CFStringRef filtered = CFStringCreateCopy(NULL, text);
+        if (filtered != NULL && MyValidateCFString(&filtered, rule, -1)) {
+            std::string copy;
+            CopyUTF8(filtered, copy);
+            arguments.push_back(copy);
+            alert = "IllegalTextAlert";
+        }
+        if (filtered != NULL)
+            CFRelease(filtered);
+    }
+    if (alert == NULL && rule->textType == kTextTypeDigit && !(record->minValue == 0 && record->maxValue == 0)) {
+        CFStringRef fixed = NULL;
+        ImageShiftBounds bounds = {0, 0};
+        SInt32 result = ImageShiftCheckAmount(text, record->minValue, record->maxValue, metric, &fixed, &bounds);
+        if (fixed != NULL) {
+            PDEControlDataSetPPDValueString(record, fixed);
+            CFRelease(fixed);
+        }
+        if (result != kImageShiftAmountOK) {
+            alert = metric ? "InputRangeAlertMilli" : "InputRangeAlertInch";
+            for (double bound : {bounds.low, bounds.high}) {
+                CFStringRef shown = CreateScaled(llround(bound * (metric ? 10 : 100)), metric ? 1 : 2);
+                std::string number;
+                if (shown != NULL) {
+                    CopyUTF8(shown, number);
+                    CFRelease(shown);
+                }
+                arguments.push_back(number);
+            }
+        }
+    }
+    if (alert == NULL)
+        return true;
+    CFStringRef key = CFStringCreateWithCString(NULL, alert, kCFStringEncodingASCII);
+    CFStringRef message = PDECoreCreateMessage(CFSTR("Core"), key, arguments);
+    if (message != NULL) {
+        PDECoreTextShowAlertHook(kAlertCautionAlert, message, NULL, 1, 1, NULL, NULL, NULL, false, session);
+        CFRelease(message);
+    }
+    if (key != NULL)
+        CFRelease(key);
+    return false;
 }
 
 /* ---- the back-side reverse table ------------------------------------------------------- */

@@ -98,4 +98,12 @@ CFStringRef convertImageShiftRadioValue(CFStringRef direction, PMPrintSession se
  * NULL for any other text. */
 CFStringRef ImageShiftMirroredDirection(CFStringRef direction);
 
+/* The amount check at OK: an edit text with a text rule must reach its minimum width, hold only
+ * characters its rule accepts and, for a "digit" rule with limits, pass ImageShiftCheckAmount
+ * (its completed text replaces the record's). A failure shows its "Core" alert (one button)
+ * for the session and gives false. The title is not used; a NULL label counts as "". */
+struct PDEControlData;
+Boolean FinishingControlDataValidationArgument(struct PDEControlData *record, CFStringRef title, CFStringRef label,
+                                               Boolean metric, PMPrintSession session);
+
 #endif /* IMAGE_SHIFT_VALUES_H */
