@@ -87,6 +87,15 @@ TEST_F(FinishingHostTest, ChapterPagesAreAskedForStoredEncodedAndSummarised)
     EXPECT_EQ("True", PlistString(run.out, "Chapter"));
 }
 
+TEST_F(FinishingHostTest, TheChapterFieldShowsThePackagedListWhenOpenedAgain)
+{
+    HostRun run = Run(DemoOptions(), "pane Finishing\ncheck QVFn 1012 1\ntype QVFn 6002 7,3-5,1,2\nclick QVFn 6201\n"
+                                     "click QVFn 1101\nselect QVFn 3002 200\nclick QVFn 3003\nshow\nclick QVFn 6202\n"
+                                     "click QVFn 3201\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    EXPECT_NE(std::string::npos, ControlLine(run, "QVFn 6002 eutx").find("\"1-5,7\"")) << run.out;
+}
+
 TEST_F(FinishingHostTest, AWrongChapterListKeepsTheDialogOpen)
 {
     HostRun run = Run(DemoOptions(), "pane Finishing\ncheck QVFn 1012 1\ntype QVFn 6002 3-\nclick QVFn 6201\nanswer 1\n"
