@@ -44,6 +44,31 @@ std::string ShowLine(const HostRun &run, int id)
     return found;
 }
 
+/* Hands a script to the host one line at a time and calls before(n) before line n is read,
+ * so that a test can change the world between two of a person's actions. */
+class LineByLine : public std::streambuf {
+public:
+    LineByLine(std::vector<std::string> lines, std::function<void(size_t)> before)
+        : lines_(std::move(lines)), before_(std::move(before)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (next_ >= lines_.size())
+            return traits_type::eof();
+        before_(next_);
+        current_ = lines_[next_++] + "\n";
+        setg(&current_[0], &current_[0], &current_[0] + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::function<void(size_t)> before_;
+    std::string current_;
+    size_t next_ = 0;
+};
+
 class TrayListHostTest : public HostTest {
 protected:
     void SetUp() override
@@ -91,6 +116,39 @@ protected:
         return options;
     }
 
+    /* Runs the lines one at a time, calling before(n) before line n is read. */
+    HostRun RunLines(HostOptions options, const std::vector<std::string> &script,
+                     const std::function<void(size_t)> &before)
+    {
+        HostRun run;
+        std::ostringstream out, err;
+        HostApplyEnvironment(options);
+        {
+            HostDialog dialog(options, out, err);
+            run.opened = dialog.Open();
+            if (run.opened) {
+                LineByLine lines(script, before);
+                std::istream in(&lines);
+                run.ok = dialog.RunCommands(in, "script");
+            }
+            dialog.Close();
+        }
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+
+    /* The enabled states of the items of a Tray popup of the front window. */
+    static std::vector<bool> Items(SInt32 id)
+    {
+        std::vector<bool> items;
+        ControlRef popup = PlatformFindControl('QVTr', id);
+        MenuRef menu = popup != NULL ? GetControlPopupMenuHandle(popup) : NULL;
+        for (MenuItemIndex item = 1; menu != NULL && item <= CountMenuItems(menu); item++)
+            items.push_back(IsMenuItemEnabled(menu, item));
+        return items;
+    }
+
     SnmpAgent agent_;
 };
 
@@ -136,56 +194,20 @@ TEST_F(TrayListHostTest, ReadFillsTheTraysFromThePrinter)
     EXPECT_NE(std::string::npos, media.find("\"Thick Paper\"")) << media;
 }
 
-/* Hands a script to the host one line at a time and calls before(n) before line n is read,
- * so that a test can change the world between two of a person's actions. */
-class LineByLine : public std::streambuf {
-public:
-    LineByLine(std::vector<std::string> lines, std::function<void(size_t)> before)
-        : lines_(std::move(lines)), before_(std::move(before)) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (next_ >= lines_.size())
-            return traits_type::eof();
-        before_(next_);
-        current_ = lines_[next_++] + "\n";
-        setg(&current_[0], &current_[0], &current_[0] + current_.size());
-        return traits_type::to_int_type(current_[0]);
-    }
-
-private:
-    std::vector<std::string> lines_;
-    std::function<void(size_t)> before_;
-    std::string current_;
-    size_t next_ = 0;
-};
-
 /* The printer stops answering after the dialog opened: Read gives the connection alert once
  * and stays greyed for the rest of the dialog. */
 TEST_F(TrayListHostTest, PrinterGoneGivesOneConnectionAlert)
 {
     ASSERT_TRUE(StartAgent({4, 2}));
     HostOptions options = Options();
-    const std::vector<std::string> script = {"pane Tray", "click QVTr 1005", "show", "click QVTr 3003", "show",
-                                             "answer 1", "show", "click QVTr 3901"};
-    std::ostringstream out, err;
-    HostApplyEnvironment(options);
-    bool ok = false;
-    {
-        HostDialog dialog(options, out, err);
-        ASSERT_TRUE(dialog.Open()) << err.str();
-        LineByLine lines(script, [&](size_t n) {
-            if (n == 3)
-                agent_.Stop();
-        });
-        std::istream in(&lines);
-        ok = dialog.RunCommands(in, "script");
-        dialog.Close();
-    }
-    HostRun run;
-    run.out = out.str();
-    ASSERT_TRUE(ok) << err.str() << run.out;
+    HostRun run = RunLines(options,
+                           {"pane Tray", "click QVTr 1005", "show", "click QVTr 3003", "show", "answer 1", "show",
+                            "click QVTr 3901"},
+                           [&](size_t n) {
+                               if (n == 3)
+                                   agent_.Stop();
+                           });
+    ASSERT_TRUE(run.ok) << run.err << run.out;
     std::vector<std::string> reads;
     for (const std::string &line : run.Lines())
         if (line.rfind("QVTr 3003 push ", 0) == 0)
@@ -197,6 +219,84 @@ TEST_F(TrayListHostTest, PrinterGoneGivesOneConnectionAlert)
     EXPECT_NE(std::string::npos, first) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("The printer does not answer", first + 1)) << "once";
     EXPECT_EQ(std::string::npos, run.out.find("could not be read")) << "no setting alert after it";
+}
+
+/* The sample rule file: Tray2 takes no envelopes, only the bypass tray takes labels. Selecting
+ * a tray in the list greys its forbidden media types; selecting another gives them back. */
+TEST_F(TrayListHostTest, RulesGreyTheMediaTypesTheSelectedTrayCannotTake)
+{
+    std::vector<bool> tray2, tray1, bypass;
+    HostRun run = RunLines(Options(),
+                           {"pane Tray", "click QVTr 1005", "select QVTr 3000 2", "select QVTr 3000 1",
+                            "select QVTr 3000 6", "click QVTr 3901"},
+                           [&](size_t n) {
+                               if (n == 3)
+                                   tray2 = Items(3012);
+                               if (n == 4)
+                                   tray1 = Items(3012);
+                               if (n == 5)
+                                   bypass = Items(3012);
+                           });
+    ASSERT_TRUE(run.ok) << run.err;
+    /* Plain, Recycled, Thin, Thick, Transparency, Labels, Envelope */
+    EXPECT_EQ((std::vector<bool>{true, true, true, true, true, false, false}), tray2);
+    EXPECT_EQ((std::vector<bool>{true, true, true, true, true, false, true}), tray1);
+    EXPECT_EQ((std::vector<bool>{true, true, true, true, true, true, true}), bypass);
+}
+
+/* A tray whose kept paper the rule now forbids: selecting it moves the popup to the first
+ * enabled choice, and the tray itself takes it, so OK does not keep the forbidden one. */
+TEST_F(TrayListHostTest, ForbiddenPaperOfTheSelectedTrayMovesToAnAllowedOne)
+{
+    WriteWholeFile(UserPrefs() + kUserFile,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                   "<key>TrayListSaveConfig</key><string>True</string><key>TrayListSetting</key><dict>"
+                   "<key>Tray2</key><dict><key>MediaType</key><string>Envelope</string></dict></dict>"
+                   "</dict></plist>");
+    HostRun run = Run(Options(), "pane Tray\nclick QVTr 1005\nselect QVTr 3000 2\nshow\nclick QVTr 3902\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    EXPECT_NE(std::string::npos, ShowLine(run, 3012).find("\"Plain Paper\"")) << run.out;
+    std::vector<std::string> rows = ListRows(run);
+    ASSERT_EQ(3u, rows.size()) << run.out;
+    EXPECT_EQ("  row 2 - \"Tray 2\" \"Plain Paper\"", rows[1]);
+    std::string user = ReadWholeFile(UserPrefs() + kUserFile);
+    EXPECT_EQ(std::string::npos, user.find("Envelope")) << user;
+}
+
+/* Cancel puts every tray back as it was at opening. */
+TEST_F(TrayListHostTest, CancelRestoresEveryTray)
+{
+    HostRun run = Run(Options(), "pane Tray\n"
+                                 "click QVTr 1005\n"
+                                 "choose QVTr 3012 4\n"
+                                 "select QVTr 3000 2\n"
+                                 "choose QVTr 3012 2\n"
+                                 "show\n"
+                                 "click QVTr 3901\n"
+                                 "click QVTr 1005\n"
+                                 "show\n"
+                                 "click QVTr 3901\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("  row 2 - \"Tray 2\" \"Recycled Paper\"")) << run.out;
+    std::vector<std::string> rows = ListRows(run);
+    ASSERT_EQ(3u, rows.size()) << run.out;
+    EXPECT_EQ("  row 1 - \"Tray 1\" \"Plain Paper\"", rows[0]);
+    EXPECT_EQ("  row 2 - \"Tray 2\" \"Plain Paper\"", rows[1]);
+}
+
+/* The keep-list box off and OK: the user file no longer holds the tray list. */
+TEST_F(TrayListHostTest, KeepBoxOffRemovesTheListFromTheUserFile)
+{
+    WriteWholeFile(UserPrefs() + kUserFile,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                   "<key>TrayListSaveConfig</key><string>True</string><key>TrayListSetting</key><dict>"
+                   "<key>Tray2</key><dict><key>MediaType</key><string>Thick</string></dict></dict>"
+                   "</dict></plist>");
+    HostRun run = Run(Options(), "pane Tray\nclick QVTr 1005\ncheck QVTr 3004 0\nclick QVTr 3902\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    std::string user = ReadWholeFile(UserPrefs() + kUserFile);
+    EXPECT_EQ(std::string::npos, user.find("<key>TrayListSetting</key>")) << user;
+    EXPECT_NE(std::string::npos, user.find("<key>TrayListSaveConfig</key>\n\t<string>False</string>")) << user;
 }
 
 } // namespace
