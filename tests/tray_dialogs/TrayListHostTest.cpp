@@ -299,4 +299,34 @@ TEST_F(TrayListHostTest, KeepBoxOffRemovesTheListFromTheUserFile)
     EXPECT_NE(std::string::npos, user.find("<key>TrayListSaveConfig</key>\n\t<string>False</string>")) << user;
 }
 
+/* The 2M pane's paper-type dialog sets the paper of "Auto": the job's entry of the detail list
+ * shows it after OK, and Cancel leaves it. */
+TEST_F(TrayListHostTest, PaperTypeDialogSetsThePaperOfAuto)
+{
+    HostOptions options = Options();
+    std::string path = options.root + "/Library/Printers/Orvane/X7700/Plist/PDECustomize.plist";
+    std::string text = ReadWholeFile(path);
+    size_t tray = text.find("<key>Tray</key>");
+    for (int i = 0; i < 2; i++) {
+        size_t at = text.find("<string>1M</string>", tray);
+        ASSERT_NE(std::string::npos, at);
+        text.replace(at, 19, "<string>2M</string>");
+    }
+    WriteWholeFile(path, text);
+    HostRun run = Run(options, "pane Tray\n"
+                               "click QVTr 1003\n"
+                               "choose QVTr 3003 4\n"
+                               "choose QVTr 3005 3\n"
+                               "click QVTr 3902\n"
+                               "click QVTr 1003\n"
+                               "choose QVTr 3003 2\n"
+                               "click QVTr 3901\n"
+                               "choose QVCo 1100 2\n"
+                               "show\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("  row 1 - \"Paper Source: Auto Select\"\n")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("  row 3 - \"        Thick Paper\"\n")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("  row 5 - \"        Blue\"\n")) << run.out;
+}
+
 } // namespace
