@@ -17,6 +17,19 @@ def lookup(path, oid):
     return None
 
 
+def log_request(path, oid):
+    # Every GET is noted in "<values file>.requests", one OID a line, when a test that checks
+    # which objects were asked for made that file.
+    import os
+    if not os.path.exists(path + ".requests"):
+        return
+    try:
+        with open(path + ".requests", "a", encoding="utf-8") as log:
+            log.write(oid + "\n")
+    except OSError:
+        pass
+
+
 def main():
     path = sys.argv[1]
     while True:
@@ -28,6 +41,7 @@ def main():
             print("PONG", flush=True)
         elif command == "get":
             oid = sys.stdin.readline().strip()
+            log_request(path, oid)
             found = lookup(path, oid)
             if found:
                 print("\n".join(found), flush=True)

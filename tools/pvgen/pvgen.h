@@ -71,8 +71,20 @@ void PaintIcon(cairo_t *cr, const IconSpec &spec, int size);
 bool WriteTIFF(const std::string &path, cairo_surface_t *surface);
 bool WriteIcns(const std::string &path, const std::vector<cairo_surface_t *> &pictures);
 
+/* The colour pane's detail pictures (Pict/Vividry/) and its profile icon: the relative paths
+ * of the pictures, a writer that returns the number of files it could not write, and the
+ * icons (written like the status icons). */
+std::vector<std::string> VividryPictureNames();
+int WriteVividryPictures(const std::string &outdir);
+std::vector<IconSpec> VividryIconCatalogue();
+
 /* Writes bytes to path unless the file already holds exactly them; false on failure. */
 bool WriteIfChanged(const std::string &path, const std::string &bytes);
+
+/* The print-position pictures and arrow icon of the Finishing pane (pvgen_position.cpp): the
+ * list of their paths, and the writer (returns the number of failures). */
+void ListPrintPositionPictures();
+int WritePrintPositionPictures(const std::string &outdir);
 
 } /* namespace pvgen */
 

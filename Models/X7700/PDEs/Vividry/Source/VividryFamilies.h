@@ -12,20 +12,7 @@
 #include "PDECoreDialog.h"
 #include "PDECoreSkeleton.h"
 
-/* Main panes. */
-const CorePluginVTable *ImageMain1MPQueryInterface(void);
-const CorePluginVTable *ImageMain2MQueryInterface(void);
-const CorePluginVTable *ImageMain3MQueryInterface(void);
-
 /* Dialog families. */
-const CoreDialogVTable *QualityAdjustment1MDlgQueryInterface(void);
-const CoreDialogVTable *QualityAdjustment2MDlgQueryInterface(void);
-const CoreDialogVTable *QualityAdjustment3MDlgQueryInterface(void);
 const CoreDialogVTable *Profile1MDlgQueryInterface(void);
-
-/* Rescue of the quality settings of the print-settings ticket into the model dictionary. */
-OSStatus QualityAdjustment1MDlgSalvageDataFromJobTicketArgument(PMPrintSession session);
-OSStatus QualityAdjustment2MDlgSalvageDataFromJobTicketArgument(PMPrintSession session);
-OSStatus QualityAdjustment3MDlgSalvageDataFromJobTicketArgument(PMPrintSession session);
 
 #endif /* VIVIDRY_FAMILIES_H */

@@ -3,8 +3,14 @@
  * sub-dialogs with their variants, the layout of its plug-in context, and the variant lookups
  * over these tables.
  */
+#include "ImageDetailView.h"
+#include "ImageMain.h"
+#include "ProfileContext.h"
+#include "QualityAdjustment.h"
 #include "VividryFamilies.h"
 #include "VividryPlugin.h"
+
+#include <stdlib.h>
 
 #define kImageRows(table) ((SInt32)(sizeof(table) / sizeof((table)[0])))
 
@@ -41,8 +47,14 @@ const UIGroupEntry kImageUIGroups[] = {
      offsetof(ImagePluginContext, profileManageDialog), kImageRows(kImageProfileManageItems), kImageProfileManageItems},
 };
 
-/* The colour-profile context (made before the main pane, loaded first from the user file)
- * and the detail view join the hooks when they are built. */
+static OSStatus ImageCreateProfileContext(void *context, PMPrintSession session);
+static void ImageEmbedDetailView(void *context, ControlRef detailBox, PMPrintSession session);
+static void ImageFinalizeDetailView(void *context);
+static void ImageReleaseProfileContext(void *context);
+static void ImageLoadProfileContext(void *context, CFDictionaryRef dictionary, SInt32 saveMode);
+
+/* The colour-profile context is made before the main pane and loaded first from the user
+ * file; the detail view follows the pane into the frame. */
 const CorePluginDescription kImagePluginDescription = {
     "Vividry",
     kImageNibName,
@@ -53,7 +65,8 @@ const CorePluginDescription kImagePluginDescription = {
     kImageUIGroups,
     kImageRows(kImageUIGroups),
     kCorePluginLoadSaveDialogs | kCorePluginSummaryDialogs | kCorePluginEmptyTableForMissing,
-    {NULL, NULL, NULL, NULL, NULL, NULL, NULL},
+    {ImageCreateProfileContext, NULL, ImageEmbedDetailView, ImageFinalizeDetailView, ImageReleaseProfileContext,
+     ImageLoadProfileContext, NULL},
 };
 
 /*
@@ -81,4 +94,48 @@ CFStringRef CustomDictGetDialogTypeKey(CFDictionaryRef section, UInt32 groupID, 
 SInt32 PluginItemTableFindKey(CFStringRef value)
 {
     return CorePluginSkeletonFindPluginKey(&kImagePluginDescription, value);
+}
+
+/* ImageCreateProfileContext() - the plug-in context's colour-profile context (its result is
+ * not used: without it the profile popups show the PPD's choices only). */
+static OSStatus ImageCreateProfileContext(void *context, PMPrintSession session)
+{
+    ImagePluginCreateProfileContextArgument((ImagePluginContext *)context, session);
+    return noErr;
+}
+
+/* ImageEmbedDetailView() - makes and sets up the detail view in the frame's detail box. */
+static void ImageEmbedDetailView(void *context, ControlRef detailBox, PMPrintSession session)
+{
+    ImagePluginContext *plugin = (ImagePluginContext *)context;
+    if (plugin == NULL || plugin->detailView != NULL)
+        return;
+    plugin->detailView = (ImageDetailView *)calloc(1, sizeof(ImageDetailView));
+    if (plugin->detailView != NULL)
+        ImageDetailViewInitializeArgument(plugin->detailView, detailBox, session);
+}
+
+/* ImageFinalizeDetailView() - finalizes and frees the detail view. */
+static void ImageFinalizeDetailView(void *context)
+{
+    ImagePluginContext *plugin = (ImagePluginContext *)context;
+    if (plugin == NULL || plugin->detailView == NULL)
+        return;
+    ImageDetailViewFinalize(plugin->detailView);
+    free(plugin->detailView);
+    plugin->detailView = NULL;
+}
+
+/* ImageReleaseProfileContext() - deletes the colour-profile context. */
+static void ImageReleaseProfileContext(void *context)
+{
+    ImagePluginDeleteProfileContext((ImagePluginContext *)context);
+}
+
+/* ImageLoadProfileContext() - loading from the user file reads the registered profiles first. */
+static void ImageLoadProfileContext(void *context, CFDictionaryRef dictionary, SInt32 saveMode)
+{
+    (void)dictionary;
+    if (saveMode == kSaveModeUserPlist)
+        ImagePluginLoadProfileContext((ImagePluginContext *)context);
 }
