@@ -60,9 +60,3 @@ const CoreDialogVTable *Admin3MDlgQueryInterface(void)
 {
     return &kOutputPendingDialogVTable;
 }
-
-/* Popup1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Popup1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
