@@ -13,12 +13,6 @@ const CoreDialogVTable *Secure1PDlgQueryInterface(void)
     return &kOutputPendingDialogVTable;
 }
 
-/* Secure2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Secure2MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* UserAuth1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *UserAuth1MDlgQueryInterface(void)
 {
