@@ -72,12 +72,12 @@ TEST_F(PopupTest, CancelledPopupCancelsThePrint)
     EXPECT_FALSE(fs::exists(options.ticketOut));
 }
 
-TEST_F(PopupTest, EmptyNameIsRefusedAndTheDialogStays)
+TEST_F(PopupTest, EmptyPasswordIsRefusedAndTheDialogStays)
 {
     HostOptions options = Options();
     HostRun run = Run(options, "pane Output\nprint\nclick QVOu 9201\nshow\nanswer 1\nkey escape\n");
     ASSERT_TRUE(run.ok) << run.err;
-    EXPECT_NE(std::string::npos, run.out.find("\"Enter User Name.\"")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("\"Enter Password.\"")) << run.out;
     EXPECT_FALSE(fs::exists(options.ticketOut));
 }
 

@@ -13,12 +13,6 @@ const CoreDialogVTable *Secure1PDlgQueryInterface(void)
     return &kOutputPendingDialogVTable;
 }
 
-/* UserAuth1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *UserAuth1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* NameServer1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *NameServer1MDlgQueryInterface(void)
 {
@@ -27,12 +21,6 @@ const CoreDialogVTable *NameServer1MDlgQueryInterface(void)
 
 /* NameServer2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *NameServer2MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* Account1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Account1MDlgQueryInterface(void)
 {
     return &kOutputPendingDialogVTable;
 }
