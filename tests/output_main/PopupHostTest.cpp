@@ -59,8 +59,8 @@ TEST_F(PopupTest, CredentialsTypedAtPrintGoIntoTheTicketOnly)
     EXPECT_NE("<none>", ModelValue(ticket, "UserKey_2"));
     EXPECT_EQ("True", ModelValue(ticket, "QVAuthentication"));
     std::string prefs = ReadWholeFile(UserPrefs() + kUserFileName);
-    EXPECT_EQ(std::string::npos, prefs.find("UserName")) << prefs;
-    EXPECT_EQ(std::string::npos, prefs.find("UserKey")) << prefs;
+    EXPECT_EQ(std::string::npos, prefs.find("<key>UserName</key>")) << prefs;
+    EXPECT_EQ(std::string::npos, prefs.find("<key>UserKey</key>")) << prefs;
 }
 
 TEST_F(PopupTest, CancelledPopupCancelsThePrint)

@@ -13,12 +13,6 @@ const CoreDialogVTable *Secure1PDlgQueryInterface(void)
     return &kOutputPendingDialogVTable;
 }
 
-/* NameServer1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *NameServer1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* NameServer2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *NameServer2MDlgQueryInterface(void)
 {
