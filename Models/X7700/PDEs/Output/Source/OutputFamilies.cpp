@@ -7,12 +7,6 @@
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kOutputPendingDialogVTable = {};
 
-/* Secure1PDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Secure1PDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* NameServer2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *NameServer2MDlgQueryInterface(void)
 {

@@ -327,3 +327,205 @@ const CoreDialogVTable *Secure2MDlgQueryInterface(void)
 {
     return &kSecure2MVTable;
 }
+
+/* ---- Secure1P: the password alone, in clear or masked ------------------------------------ */
+
+enum {
+    kSecure1PClear = 5002,
+    kSecure1PHide = 5003,
+    kSecure1PSaveConfig = 5004,
+    kSecure1PMasked = 5006,
+    kSecure1PDoNotShow = 5007
+};
+
+/* The dialog's data: the pattern's records and the window it is open in. */
+typedef struct Secure1PDlgData {
+    OutputDialogData base;
+    WindowRef window;
+} Secure1PDlgData;
+
+static const PDEControlTableItem kSecure1PControls[] = {
+    {5001, kPDEControlNoRecord, kPDEControlKindStaticText, NULL, -1, NULL},
+    {kSecure1PClear, OUTPUT_DIALOG_RECORD(0), kPDEControlKindEditText, "SecureKey", -1, NULL},
+    {kSecure1PMasked, OUTPUT_DIALOG_RECORD(1), kPDEControlKindEditText, "SecureKey", -1, NULL},
+    {kSecure1PHide, OUTPUT_DIALOG_RECORD(2), kPDEControlKindCheckBox, "SecureHidePass", -1, NULL},
+    {kSecure1PSaveConfig, OUTPUT_DIALOG_RECORD(3), kPDEControlKindCheckBox, NULL, -1, NULL},
+    {kSecure1PDoNotShow, OUTPUT_DIALOG_RECORD(4), kPDEControlKindCheckBox, NULL, -1, NULL},
+    {5005, kPDEControlNoRecord, kPDEControlKindStaticText, NULL, -1, NULL},
+    {5101, kPDEControlNoRecord, kPDEControlKindStaticText, NULL, -1, NULL},
+    {5201, kPDEControlNoRecord, kPDEControlKindPushButton, NULL, -1, NULL},
+    {5202, kPDEControlNoRecord, kPDEControlKindPushButton, NULL, -1, NULL},
+    {5203, kPDEControlNoRecord, kPDEControlKindRoundButton, NULL, -1, NULL},
+    {5204, kPDEControlNoRecord, kPDEControlKindPushButton, NULL, -1, NULL},
+    {5500, kPDEControlNoRecord, kPDEControlKindIcon, NULL, -1, NULL},
+    {5501, kPDEControlNoRecord, kPDEControlKindIcon, NULL, -1, NULL},
+    {5502, kPDEControlNoRecord, kPDEControlKindIcon, NULL, -1, NULL},
+    {5503, kPDEControlNoRecord, kPDEControlKindIcon, NULL, -1, NULL},
+    {5504, kPDEControlNoRecord, kPDEControlKindIcon, NULL, -1, NULL},
+};
+static constexpr CSTRule cstDefinitionSecPrint1P[] = {
+    {M_OPE_VRCHG, 0, 1, kSecureSaveOff, 0, kNoConditions2nd, {"SecureDoNotShowDialog", "False", 0, IDENT_EVENT},
+     {"SecureDoNotShowDialog", "False", 0, IDENT_EVENT}, 1, kGreyOut},
+    kCSTEndRule,
+};
+static_assert(CSTRuleTableIsClosed(cstDefinitionSecPrint1P), "rule table must be closed");
+static const OutputDialogCheck kSecure1PChecks[] = {{kSecure1PClear, "Secure1P_Password"}};
+static const OutputDialogSummaryLine kSecure1PSummary[] = {{kSecure1PClear, "Secure1P_Password", true}};
+static const UInt32 kSecure1PSecrets[] = {kSecure1PClear, kSecure1PMasked, 0};
+
+static Boolean Secure1PChanged(OutputDialogData *data, WindowRef window, PDEControlData *record, UInt32 controlID);
+static void Secure1PUpdateExtra(OutputDialogData *data, WindowRef window);
+
+static const OutputDialogDescription kSecure1PDescription = {
+    "SecurePrint", "Secure1P_Title", kSecure1PControls, (SInt32)(sizeof kSecure1PControls / sizeof kSecure1PControls[0]),
+    cstDefinitionSecPrint1P, kSecure1PSaveConfig, "SecureSaveConfig", kSecure1PDoNotShow, "SecureDoNotShowDialog",
+    kSecure1PChecks, 1, false, false, kSecure1PSummary, 1, 5500, kOutputIconSecure,
+    sizeof(Secure1PDlgData), {NULL, Secure1PChanged, Secure1PUpdateExtra, NULL}, kSecure1PSecrets,
+};
+
+static OSStatus Secure1PDlgCreateDataArgument(void **data, PMPrintSession session)
+{
+    return OutputDialogCreateData(&kSecure1PDescription, data, session);
+}
+
+/* Whether the password is masked now (the "SecureHidePass" record). */
+static Boolean Secure1PHiding(OutputDialogData *data)
+{
+    PDEControlData *box = OutputDialogFindRecord(data, kSecure1PHide);
+    return box != NULL && box->value == 1;
+}
+
+/* Secure1PDlgOpen() - accepted at once as the print-time pop-up; else the window remembered
+ * and the pattern's Open. */
+static OSStatus Secure1PDlgOpen(void *data, WindowRef window, SInt32 openMode)
+{
+    if (openMode == kCoreDialogOpenSecurePopup)
+        return kCoreDialogOpenAccepted;
+    Secure1PDlgData *secure = (Secure1PDlgData *)data;
+    if (secure != NULL)
+        secure->window = window;
+    return OutputDialogOpen(data, window, openMode);
+}
+
+/* Secure1PDlgClose() - removes the handlers and forgets the window. 0. */
+static OSStatus Secure1PDlgClose(void *data, WindowRef window)
+{
+    Secure1PDlgData *secure = (Secure1PDlgData *)data;
+    OutputDialogClose(data, window);
+    if (secure != NULL)
+        secure->window = NULL;
+    return noErr;
+}
+
+/* The hide box: the text of the field that goes away into the one about to be shown. */
+static Boolean Secure1PChanged(OutputDialogData *data, WindowRef window, PDEControlData *record, UInt32 controlID)
+{
+    (void)window;
+    if (controlID != kSecure1PHide)
+        return true;
+    PDEControlDataUpdateSetting(record);
+    PDEControlData *from = OutputDialogFindRecord(data, record->value == 1 ? kSecure1PClear : kSecure1PMasked);
+    PDEControlData *to = OutputDialogFindRecord(data, record->value == 1 ? kSecure1PMasked : kSecure1PClear);
+    if (from != NULL && to != NULL && from->control != NULL && to->control != NULL) {
+        CFStringRef text = NULL;
+        CopyEditTextCFString(from->control, &text);
+        SetEditTextCFString(to->control, text != NULL ? text : CFSTR(""), true);
+        if (text != NULL)
+            CFRelease(text);
+    }
+    return true;
+}
+
+/* Exactly one of the two fields is visible: the masked one while hiding. The field that goes
+ * away hands its selection and, when it had it, the focus to the other. */
+static void Secure1PUpdateExtra(OutputDialogData *data, WindowRef window)
+{
+    PDEControlData *box = OutputDialogFindRecord(data, kSecure1PHide);
+    PDEControlDataUpdateSetting(box);
+    Boolean hiding = Secure1PHiding(data);
+    PDEControlData *gone = OutputDialogFindRecord(data, hiding ? kSecure1PClear : kSecure1PMasked);
+    PDEControlData *shown = OutputDialogFindRecord(data, hiding ? kSecure1PMasked : kSecure1PClear);
+    if (gone == NULL || shown == NULL || gone->control == NULL || shown->control == NULL)
+        return;
+    if (IsControlVisible(gone->control)) {
+        SInt16 start = 0, end = 0;
+        if (GetEditTextSelection(gone->control, &start, &end) == noErr)
+            SetEditTextSelection(shown->control, start, end);
+        ControlRef focus = NULL;
+        if (GetKeyboardFocus(window, &focus) == noErr && focus == gone->control)
+            SetKeyboardFocus(window, shown->control, kControlFocusNextPart);
+        HideControl(gone->control);
+    }
+    ShowControl(shown->control);
+}
+
+/* Secure1PDlgOnOK() - the visible field's text into both password records, the password
+ * checked, then the pattern's saving steps. 0, -50 keeps the dialog open. */
+static OSStatus Secure1PDlgOnOK(void *data, WindowRef window)
+{
+    (void)window;
+    OutputDialogData *dialog = (OutputDialogData *)data;
+    if (dialog == NULL)
+        return noErr;
+    PDEControlDataUpdateSetting(OutputDialogFindRecord(dialog, kSecure1PHide));
+    Boolean hiding = Secure1PHiding(dialog);
+    PDEControlData *visible = OutputDialogFindRecord(dialog, hiding ? kSecure1PMasked : kSecure1PClear);
+    PDEControlData *other = OutputDialogFindRecord(dialog, hiding ? kSecure1PClear : kSecure1PMasked);
+    PDEControlDataUpdateSetting(visible);
+    if (visible != NULL && other != NULL && visible->text != NULL && other->text != NULL)
+        CFStringReplaceAll(other->text, visible->text);
+    PDEControlDataUpdateSetting(OutputDialogFindRecord(dialog, kSecure1PSaveConfig));
+    PDEControlDataUpdateSetting(OutputDialogFindRecord(dialog, kSecure1PDoNotShow));
+    if (!OutputDialogCheckFields(dialog))
+        return paramErr;
+    OutputDialogWriteSaveConfig(dialog);
+    OutputDialogCopyToTicket(dialog);
+    dialog->accepted = 1;
+    return noErr;
+}
+
+/* Secure1PDlgSaveData() - "SecureHidePass" as its choice and "SecureKey" once, from the
+ * visible field's record; nothing into the user file with keep-settings off, and the password
+ * there only when its key is an encryption target. 0. */
+static OSStatus Secure1PDlgSaveData(void *data, WindowRef window, CFMutableDictionaryRef dictionary, SInt32 saveMode)
+{
+    (void)window;
+    OutputDialogData *dialog = (OutputDialogData *)data;
+    if (dialog == NULL || dictionary == NULL)
+        return paramErr;
+    CFDictionaryRemoveValue(dictionary, kOutputSecureKeyKey);
+    CFDictionaryRemoveValue(dictionary, CFSTR("SecureHidePass"));
+    PDEControlData *save = OutputDialogFindRecord(dialog, kSecure1PSaveConfig);
+    if (saveMode == kSaveModeUserPlist && (save == NULL || save->value != 1))
+        return noErr;
+    PDEControlData *box = OutputDialogFindRecord(dialog, kSecure1PHide);
+    CFStringRef choice = box != NULL && box->enabled ? PDEControlDataGetPPDValueString(box) : NULL;
+    if (choice != NULL)
+        CFDictionarySetValue(dictionary, CFSTR("SecureHidePass"), choice);
+    UInt32 visibleID = Secure1PHiding(dialog) ? kSecure1PMasked : kSecure1PClear;
+    PDEControlData *key = OutputDialogFindRecord(dialog, visibleID);
+    if (key == NULL || !key->enabled || key->text == NULL)
+        return noErr;
+    if (saveMode == kSaveModeUserPlist &&
+        !OutputDialogMayKeepInUserFile(dialog, OutputDialogFindRow(dialog, visibleID), key))
+        return noErr;
+    CFStringRef stored = MyCFStringCreateCopyWithEncodeArgument(kOutputSecureKeyKey, key->text, NULL, dialog->session);
+    if (stored != NULL) {
+        CFDictionarySetValue(dictionary, kOutputSecureKeyKey, stored);
+        CFRelease(stored);
+    }
+    return noErr;
+}
+
+static const CoreDialogVTable kSecure1PVTable = {
+    Secure1PDlgCreateDataArgument, OutputDialogDeleteData, Secure1PDlgOpen,      Secure1PDlgClose,
+    OutputDialogUpdate,            Secure1PDlgOnOK,        OutputDialogOnReset,  NULL,
+    Secure1PDlgSaveData,           OutputDialogLoadData,   OutputDialogGetTitle, OutputDialogGetSummary,
+    OutputDialogIsSaved,
+};
+
+/* Secure1PDlgQueryInterface() - the family's operations (static, not owned by the caller). */
+const CoreDialogVTable *Secure1PDlgQueryInterface(void)
+{
+    return &kSecure1PVTable;
+}
