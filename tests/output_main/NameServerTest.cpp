@@ -136,4 +136,17 @@ TEST_F(NameServerHostTest, SharedLoginGreysTheFieldsAndNeedsNoCredentials)
     EXPECT_NE(std::string::npos, run.out.find("printed\n")) << run.out;
 }
 
+TEST_F(NameServerHostTest, ChecksRunInOrderAndStopAtTheFirstFailure)
+{
+    HostRun run = Run(Options(), "pane Output\nprint\nclick QVOu 9711\nshow\nanswer 1\ntype QVOu 9701 gate\n"
+                                 "click QVOu 9711\nshow\nanswer 1\nkey escape\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    size_t server = run.out.find("\"Enter Server Name.\"");
+    size_t password = run.out.find("\"Enter Password.\"");
+    ASSERT_NE(std::string::npos, server) << run.out;
+    ASSERT_NE(std::string::npos, password) << run.out; /* the user name holds the login name */
+    EXPECT_LT(server, password);
+    EXPECT_NE(std::string::npos, run.out.find("nothing printed")) << run.out;
+}
+
 } // namespace
