@@ -7,38 +7,8 @@
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kOutputPendingDialogVTable = {};
 
-/* Secure1PDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Secure1PDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* Secure2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Secure2MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* UserAuth1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *UserAuth1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* NameServer1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *NameServer1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* NameServer2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *NameServer2MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* Account1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Account1MDlgQueryInterface(void)
 {
     return &kOutputPendingDialogVTable;
 }
@@ -57,12 +27,6 @@ const CoreDialogVTable *Admin2MDlgQueryInterface(void)
 
 /* Admin3MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Admin3MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
-/* Popup1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Popup1MDlgQueryInterface(void)
 {
     return &kOutputPendingDialogVTable;
 }

@@ -85,6 +85,16 @@ SInt32 GetSecurePrintModeType(PMPrintSession session, SInt32 atPrint);
 /* The mode from the two flags alone (the table of GetSecurePrintModeType). */
 SInt32 OutputSecurePrintMode(Boolean popupSecurePrint, Boolean secureSaveConfig, SInt32 atPrint);
 
+/* What the Secure2M dialog does at opening in a secure-print mode: empty (and focus) the
+ * password, hide the keep-settings box, and the hint it shows at print time (NULL: none). */
+typedef struct Secure2MOpenPlan {
+    Boolean emptyPassword;
+    Boolean focusPassword;
+    Boolean hideSaveBox;
+    const char *hintKey;
+} Secure2MOpenPlan;
+Secure2MOpenPlan Secure2MPlan(SInt32 mode);
+
 /* "SecureKey" overwritten with "" and removed from the model dictionary; "SectionKey" set to
  * "" when present. */
 void ClearSecurePassword(PMPrintSession session);
