@@ -266,8 +266,8 @@ TEST_F(VividryPaneTest, DownloadButtonStartsTheUtility)
 namespace {
 
 /* The profile management dialog from the quality dialog, with the test agent holding the
- * printer's profiles: a printer profile moved to the registered list and one made by hand are
- * written to the user file on OK; a cancelled dialog leaves the file and the lists as they were. */
+ * printer's profiles: a printer profile moved to the registered list and one made by hand (its
+ * file picked with the file chooser) are written to the user file on OK; a cancelled dialog leaves the file and the lists as they were. */
 TEST_F(VividryPaneTest, ProfileDialogRegistersAndCancelRestores)
 {
     SnmpAgent::IsolateClientState();
@@ -284,7 +284,8 @@ TEST_F(VividryPaneTest, ProfileDialogRegistersAndCancelRestores)
                                "show\n"
                                "click QVIq 5200\n"
                                "click QVIq 5102\n"
-                               "type QVIq 5302 hand.icc\n"
+                               "click QVIq 5303\n"
+                               "choosefile /Users/me/Color Profiles/hand.icc\n"
                                "type QVIq 5305 Hand\n"
                                "show\n"
                                "key return\n"

@@ -96,6 +96,7 @@ static SInt32 Selection(Profile1MDlgData *dialog, SInt32 row);
 static void ShowSelected(Profile1MDlgData *dialog);
 static void StoreFields(Profile1MDlgData *dialog);
 static Boolean RefusedByFocusLimit(Profile1MDlgData *dialog, UInt32 controlID);
+static void ChooseFile(Profile1MDlgData *dialog);
 static CFStringRef CopyLocalized(CFStringRef key);
 static Profile1MDlgData *DialogOfBrowser(ControlRef browser);
 
@@ -388,6 +389,9 @@ static OSStatus OnChangedItem(void *refcon, WindowRef window, PDEControlData *bi
     case 5307:
         StoreFields(dialog);
         break;
+    case 5303:
+        ChooseFile(dialog);
+        break;
     default:
         return noErr;
     }
@@ -538,6 +542,36 @@ static Boolean RefusedByFocusLimit(Profile1MDlgData *dialog, UInt32 controlID)
     if (dialog->window != NULL)
         SetKeyboardFocus(dialog->window, Control(dialog, kRowFileName), kControlEditTextPart);
     return true;
+}
+
+/*
+ * ChooseFile() - the file chooser; a chosen file's name (the last part of its path, as text)
+ * goes into the file-name field and the selected registered profile.
+ */
+static void ChooseFile(Profile1MDlgData *dialog)
+{
+    NavDialogCreationOptions options;
+    NavDialogRef chooser = NULL;
+    NavGetDefaultDialogCreationOptions(&options);
+    if (NavCreateChooseFileDialog(&options, NULL, NULL, NULL, NULL, dialog, &chooser) != noErr)
+        return;
+    NavDialogRun(chooser);
+    NavReplyRecord reply;
+    if (NavDialogGetUserAction(chooser) == kNavUserActionChoose && NavDialogGetReply(chooser, &reply) == noErr) {
+        CFURLRef url = (CFURLRef)CFArrayGetValueAtIndex(reply.selection, 0);
+        CFStringRef name = url != NULL ? CFURLCopyLastPathComponent(url) : NULL;
+        if (!CFStringIsEmpty(name)) {
+            PDEControlDataSetPPDValueString(&dialog->bindings[kRowFileName], name);
+            PDEControlDataUpdateControl(&dialog->bindings[kRowFileName]);
+            if (Control(dialog, kRowFileName) != NULL)
+                Draw1Control(Control(dialog, kRowFileName));
+            StoreFields(dialog);
+        }
+        if (name != NULL)
+            CFRelease(name);
+        NavDisposeReply(&reply);
+    }
+    NavDialogDispose(chooser);
 }
 
 /* ---- helpers ------------------------------------------------------------------------------------ */
