@@ -8,6 +8,7 @@
 
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -67,28 +68,107 @@ std::vector<std::string> TextsOfArray(CFArrayRef array)
 
 } // namespace
 
-std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error)
+/* The extension paths of an open PPD (see HostBundlePathsFromPPD). */
+static std::vector<std::string> PathsOfPPD(ppd_file_t *ppd, std::vector<std::string> *skipped)
 {
     std::vector<std::string> paths;
+    for (ppd_attr_t *attr = ppdFindAttr(ppd, "APDialogExtension", NULL); attr;
+         attr = ppdFindNextAttr(ppd, "APDialogExtension", NULL)) {
+        /* Only absolute bundle paths inside the platform root, each once. */
+        std::string value = attr->value ? attr->value : "";
+        const char *why = NULL;
+        char rooted[2048];
+        if (value.empty())
+            why = "it is empty";
+        else if (value[0] != '/')
+            why = "it is not an absolute path";
+        else if (PathStepsUp(value.c_str()))
+            why = "it steps out of the platform root with \"..\"";
+        else if (!PlatformGetRootedPath(value.c_str(), rooted, sizeof(rooted)))
+            why = "it does not fit under the platform root";
+        else if (std::find(paths.begin(), paths.end(), std::string(rooted)) != paths.end())
+            why = "it is listed already";
+        if (why == NULL)
+            paths.push_back(rooted);
+        else if (skipped)
+            skipped->push_back("*APDialogExtension \"" + value + "\" skipped: " + why);
+    }
+    return paths;
+}
+
+std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error,
+                                                std::vector<std::string> *skipped)
+{
     ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
     if (!ppd) {
         if (error) {
             int line = 0;
             ppd_status_t status = ppdLastError(&line);
             *error = "cannot read the PPD " + ppdPath + ": " + ppdErrorString(status);
+            if (status != PPD_FILE_OPEN_ERROR && line > 0)
+                *error += " on line " + std::to_string(line);
         }
-        return paths;
+        return std::vector<std::string>();
     }
-    for (ppd_attr_t *attr = ppdFindAttr(ppd, "APDialogExtension", NULL); attr;
-         attr = ppdFindNextAttr(ppd, "APDialogExtension", NULL)) {
-        if (!attr->value || attr->value[0] != '/' || PathStepsUp(attr->value))
-            continue; /* only absolute bundle paths inside the platform root */
-        char rooted[2048];
-        if (PlatformGetRootedPath(attr->value, rooted, sizeof(rooted)))
-            paths.push_back(rooted);
-    }
+    std::vector<std::string> paths = PathsOfPPD(ppd, skipped);
     ppdClose(ppd);
     return paths;
+}
+
+std::string HostPPDModelText(const std::string &ppdPath)
+{
+    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
+    if (!ppd)
+        return std::string();
+    std::string text = std::string("manufacturer \"") + (ppd->manufacturer ? ppd->manufacturer : "") +
+                       "\", model \"" + (ppd->modelname ? ppd->modelname : "") + "\"";
+    ppdClose(ppd);
+    return text;
+}
+
+std::string HostBundleFactoryOwner(const HostBundle &bundle, const std::vector<HostBundle> &loaded)
+{
+    CFBundleRef cfBundle = bundle.plugIn ? CFPlugInGetBundle(bundle.plugIn) : NULL;
+    CFDictionaryRef info = cfBundle ? CFBundleGetInfoDictionary(cfBundle) : NULL;
+    CFTypeRef factories = info ? CFDictionaryGetValue(info, CFSTR("CFPlugInFactories")) : NULL;
+    if (!factories || CFGetTypeID(factories) != CFDictionaryGetTypeID())
+        return std::string();
+
+    CFHolder typeString(CFStringCreateWithCString(NULL, kPDE_PMPrintingDialogExtensionTypeIDStr,
+                                                  kCFStringEncodingASCII));
+    CFHolder type(CFUUIDCreateFromString(NULL, (CFStringRef)typeString.ref));
+    CFIndex count = CFDictionaryGetCount((CFDictionaryRef)factories);
+    std::vector<const void *> keys((size_t)count);
+    CFDictionaryGetKeysAndValues((CFDictionaryRef)factories, keys.data(), NULL);
+    for (const void *key : keys) {
+        if (!key || CFGetTypeID(key) != CFStringGetTypeID())
+            continue;
+        CFHolder wanted(CFUUIDCreateFromString(NULL, (CFStringRef)key));
+        for (const HostBundle &other : loaded) {
+            CFHolder offered(other.plugIn ? CFPlugInFindFactoriesForPlugInTypeInPlugIn((CFUUIDRef)type.ref, other.plugIn)
+                                          : NULL);
+            CFArrayRef list = (CFArrayRef)offered.ref;
+            if (wanted.ref && list &&
+                CFArrayContainsValue(list, CFRangeMake(0, CFArrayGetCount(list)), wanted.ref))
+                return "its factory " + HostStringFromCF((CFStringRef)key) + " is already provided by bundle " +
+                       other.name;
+        }
+    }
+    return std::string();
+}
+
+std::vector<std::string> HostBundlePathsFromSession(PMPrintSession session, bool *hasPPD,
+                                                    std::vector<std::string> *skipped)
+{
+    CFTypeRef data = NULL;
+    ppd_file_t *ppd = NULL;
+    *hasPPD = false;
+    if (session == NULL || PMSessionGetDataFromSession(session, kPMPPDReferenceKey, &data) != noErr || data == NULL ||
+        CFGetTypeID(data) != CFDataGetTypeID() || CFDataGetLength((CFDataRef)data) != (CFIndex)sizeof ppd)
+        return std::vector<std::string>();
+    memcpy(&ppd, CFDataGetBytePtr((CFDataRef)data), sizeof ppd);
+    *hasPPD = ppd != NULL;
+    return ppd != NULL ? PathsOfPPD(ppd, skipped) : std::vector<std::string>();
 }
 
 bool HostBundleLoad(HostBundle &bundle)

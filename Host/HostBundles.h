@@ -33,13 +33,30 @@ struct HostBundle {
 typedef std::pair<std::string, std::string> HostSummaryEntry;
 
 /* The bundle paths named by the PPD's "*APDialogExtension" entries, in file order, each
- * resolved under the platform root. Entries that are not absolute or that step out of the
- * root with a ".." component are left out. Empty when the PPD cannot be read. */
-std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error);
+ * resolved under the platform root and each once. Entries that are empty, not absolute, step
+ * out of the root with a ".." component or repeat an earlier one are left out, with a line
+ * saying why in *skipped (when given). Empty when the PPD cannot be read: *error then names
+ * the PPD, the PPD library's reason and the line it stopped at. */
+std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error,
+                                                std::vector<std::string> *skipped = NULL);
+
+/* The PPD's manufacturer and model name as a person reads them ('manufacturer "M", model
+ * "N"'); empty when the PPD cannot be read. */
+std::string HostPPDModelText(const std::string &ppdPath);
+
+/* The same for the PPD that the print session has already read, so that the queue's PPD is
+ * parsed once per print dialog; *hasPPD tells whether the session has one. */
+std::vector<std::string> HostBundlePathsFromSession(PMPrintSession session, bool *hasPPD,
+                                                    std::vector<std::string> *skipped = NULL);
 
 /* Loads the bundle at bundle.path, creates its factory instance for the print-dialog-extension
  * type and queries the interface. On failure bundle.error says why; true on success. */
 bool HostBundleLoad(HostBundle &bundle);
+
+/* Why a bundle that offers no print-dialog extension has none: the first factory its
+ * information dictionary names that a loaded bundle already provides ("its factory UUID is
+ * already provided by bundle Name"); empty when there is no such factory. */
+std::string HostBundleFactoryOwner(const HostBundle &bundle, const std::vector<HostBundle> &loaded);
 
 /* Calls Prologue; on success bundle.context and bundle.title are set. Returns its status. */
 OSStatus HostBundlePrologue(HostBundle &bundle);

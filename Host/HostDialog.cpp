@@ -75,16 +75,30 @@ bool HostDialog::Open()
         err_ << "pdehost: the PPD path of queue '" << options_.queue << "' is too long\n";
         return false;
     }
-    std::string error;
-    std::vector<std::string> paths = HostBundlePathsFromPPD(ppdPath, &error);
+    /* The session reads the queue's PPD; the extension paths come from its copy. Only when it
+     * has none (or cannot be made) is the file read again, to say what is wrong with it. */
+    std::string error, sessionError;
+    std::vector<std::string> paths, skipped;
+    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &sessionError) == noErr) {
+        bool hasPPD = false;
+        paths = HostBundlePathsFromSession(session_, &hasPPD, &skipped);
+        if (!hasPPD)
+            paths = HostBundlePathsFromPPD(ppdPath, &error, &skipped);
+    } else {
+        (void)HostBundlePathsFromPPD(ppdPath, &error);
+        if (error.empty())
+            error = sessionError;
+    }
     if (!error.empty()) {
         err_ << "pdehost: " << error << "\n";
+        if (session_ != NULL) {
+            PlatformPrintSessionRelease(session_);
+            session_ = NULL;
+        }
         return false;
     }
-    if (HostSessionCreate(options_.queue, options_.deviceURI, options_.ticketIn, &session_, &error) != noErr) {
-        err_ << "pdehost: " << error << "\n";
-        return false;
-    }
+    for (const std::string &line : skipped)
+        err_ << "pdehost: " << line << "\n";
     if (HostWindowCreate(dialog_, options_.queue) != noErr) {
         err_ << "pdehost: cannot make the print dialog window\n";
         Close();
@@ -107,7 +121,9 @@ bool HostDialog::Open()
         HostBundle bundle;
         bundle.path = path;
         if (!HostBundleLoad(bundle)) {
-            err_ << "pdehost: bundle " << bundle.name << " not loaded: " << bundle.error << "\n";
+            std::string owner = HostBundleFactoryOwner(bundle, bundles_);
+            err_ << "pdehost: bundle " << bundle.name << " not loaded: " << (owner.empty() ? bundle.error : owner)
+                 << "\n";
             HostBundleUnload(bundle, noErr);
             continue;
         }
@@ -117,9 +133,14 @@ bool HostDialog::Open()
             continue;
         }
         ControlRef pane = HostWindowMakePane(dialog_, index++);
-        if (pane == NULL || HostBundleInitialize(bundle, pane, session_) != noErr) {
+        OSStatus status = pane == NULL ? paramErr : HostBundleInitialize(bundle, pane, session_);
+        if (status != noErr) {
             err_ << "pdehost: bundle " << bundle.name << " shows no pane: "
-                 << (pane == NULL ? std::string("no user pane") : bundle.error) << "\n";
+                 << (pane == NULL ? std::string("no user pane") : bundle.error);
+            if (status == kPMInvalidPDEContext)
+                err_ << " (the pane cannot be used for this queue's printer, " << HostPPDModelText(ppdPath)
+                     << ": a model the driver does not serve, or a pane the driver does not enable)";
+            err_ << "\n";
             HostBundleUnload(bundle, kPMInvalidPDEContext);
             if (pane != NULL)
                 DisposeControl(pane);
@@ -134,7 +155,9 @@ bool HostDialog::Open()
         bundles_.push_back(bundle);
     }
 
-    if (!bundles_.empty())
+    if (bundles_.empty())
+        err_ << "pdehost: no print-dialog extension loaded for queue '" << options_.queue << "'\n";
+    else
         SwitchToPane(0);
     ShowWindow(dialog_.window);
     SelectWindow(dialog_.window);

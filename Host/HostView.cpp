@@ -8,6 +8,7 @@
 #include <HIToolbox/PlatformUI.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -182,6 +183,15 @@ std::string HostControlLine(ControlRef control)
     std::string shown = HostStringFromCF(text);
     if (text)
         CFRelease(text);
+    /* A password-style field shows one '*' per character, never its text. */
+    if (info.secure) {
+        size_t characters = 0;
+        for (unsigned char byte : shown)
+            if ((byte & 0xC0) != 0x80)
+                characters++;
+        std::fill(shown.begin(), shown.end(), '\0');
+        shown.assign(characters, '*');
+    }
     std::ostringstream line;
     line << HostFourCC(info.controlID.signature) << " " << info.controlID.id << " " << HostFourCC(info.kind) << " "
          << info.value << " " << info.minimum << " " << info.maximum << " " << (info.enabled ? 1 : 0) << " "

@@ -63,6 +63,7 @@ __CFArray *CheckMutable(CFMutableArrayRef theArray, const char *fn)
         __CFLogImmutableMutation(fn);
         return nullptr;
     }
+    PlatformNoteStateChange();
     return a;
 }
 

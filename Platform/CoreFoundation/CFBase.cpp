@@ -226,6 +226,18 @@ CFTypeRef PlatformCFCreateInstance(CFTypeID typeID, size_t size)
     return base;
 }
 
+static std::atomic<UInt64> gStateChanges{0};
+
+UInt64 PlatformStateChangeCount(void)
+{
+    return gStateChanges.load(std::memory_order_relaxed);
+}
+
+void PlatformNoteStateChange(void)
+{
+    gStateChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 void __CFLogImmutableMutation(const char *fn)
 {
     static std::atomic<bool> logged{false};

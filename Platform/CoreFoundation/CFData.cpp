@@ -32,6 +32,7 @@ __CFData *CheckMutable(CFMutableDataRef theData, const char *fn)
         __CFLogImmutableMutation(fn);
         return nullptr;
     }
+    PlatformNoteStateChange();
     return d;
 }
 

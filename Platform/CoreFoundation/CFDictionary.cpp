@@ -184,6 +184,7 @@ __CFDictionary *CheckMutable(CFMutableDictionaryRef theDict, const char *fn)
         __CFLogImmutableMutation(fn);
         return nullptr;
     }
+    PlatformNoteStateChange();
     return d;
 }
 

@@ -261,10 +261,18 @@ locale_t CLocale()
 
 /* Interned constant strings: one immortal object per distinct text. */
 std::mutex gConstantLock;
+/* Addresses remembered at most before the address table starts again. */
+constexpr size_t kMaxConstantAddresses = 4096;
 
 std::unordered_map<std::string, __CFString *> &Constants()
 {
     static auto *table = new std::unordered_map<std::string, __CFString *>;
+    return *table;
+}
+
+std::unordered_map<const char *, std::pair<const char *, __CFString *>> &ConstantsByAddress()
+{
+    static auto *table = new std::unordered_map<const char *, std::pair<const char *, __CFString *>>;
     return *table;
 }
 
@@ -332,6 +340,7 @@ bool __CFStringCheckMutable(CFMutableStringRef s, const char *fn)
         __CFLogImmutableMutation(fn);
         return false;
     }
+    PlatformNoteStateChange();
     return true;
 }
 
@@ -347,19 +356,32 @@ CFStringRef __CFStringMakeConstantString(const char *cStr)
     if (cStr == nullptr)
         return nullptr;
     std::lock_guard<std::mutex> lock(gConstantLock);
+    /* Literals are asked for again and again from the same address: a table by address
+     * answers without copying and hashing the text; the text is compared, so an address that
+     * now holds other text goes on to the table by text. */
+    auto &seen = ConstantsByAddress();
+    auto known = seen.find(cStr);
+    if (known != seen.end() && strcmp(known->second.first, cStr) == 0)
+        return known->second.second;
     auto &constants = Constants();
     auto it = constants.find(cStr);
-    if (it != constants.end())
-        return it->second;
-    std::u16string text;
-    if (!__CFUTF8ToUTF16(cStr, text)) {
-        text.clear();
-        for (const char *p = cStr; *p; p++)
-            text.push_back((char16_t)(unsigned char)*p);
+    __CFString *s = nullptr;
+    if (it != constants.end()) {
+        s = it->second;
+    } else {
+        std::u16string text;
+        if (!__CFUTF8ToUTF16(cStr, text)) {
+            text.clear();
+            for (const char *p = cStr; *p; p++)
+                text.push_back((char16_t)(unsigned char)*p);
+        }
+        s = NewString(std::move(text), false);
+        s->flags |= kCFObjImmortal;
+        it = constants.emplace(cStr, s).first;
     }
-    __CFString *s = NewString(std::move(text), false);
-    s->flags |= kCFObjImmortal;
-    constants.emplace(cStr, s);
+    if (seen.size() >= kMaxConstantAddresses)
+        seen.clear();
+    seen[cStr] = {it->first.c_str(), s};
     return s;
 }
 

@@ -134,6 +134,13 @@ typedef enum {
 
 PLATFORM_EXPORT CFTypeID CFStringGetTypeID(void);
 
+/* A count of changes to the state that settings live in, for caches of values read from it:
+ * every change of a mutable container, string or data, and of a print ticket, counts one.
+ * A value read while the count stayed the same is still the current one. */
+PLATFORM_EXPORT UInt64 PlatformStateChangeCount(void);
+/* Counts one change (the print-ticket stand-in calls it for each change of a ticket). */
+PLATFORM_EXPORT void PlatformNoteStateChange(void);
+
 /* A constant string: interned, never freed; CFRetain and CFRelease do nothing to it. */
 PLATFORM_EXPORT CFStringRef __CFStringMakeConstantString(const char *cStr);
 #define CFSTR(cStr) __CFStringMakeConstantString("" cStr "")

@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <cstring>
 #include <string>
@@ -651,11 +655,47 @@ CGImageSourceRef CGImageSourceCreateWithData(CFDataRef data, CFDictionaryRef)
     return NewSource(new std::vector<uint8_t>(p, p + CFDataGetLength(data)));
 }
 
+/* Pictures decoded before, by their bytes: the same file read by every bundle of a print
+ * dialog (or again at each open) is decoded once. At most kDecodedMaxEntries are kept; the
+ * images live as long as the process. */
+#define kDecodedMaxEntries 256
+
+struct DecodedPicture {
+    std::vector<uint8_t> bytes;
+    CGImageRef image; /* retained */
+};
+
+static std::mutex gDecodedLock;
+static std::unordered_multimap<size_t, DecodedPicture> &DecodedPictures()
+{
+    static auto *table = new std::unordered_multimap<size_t, DecodedPicture>;
+    return *table;
+}
+
+/* The image of the bytes: the one decoded before from the same bytes, else decoded now and
+ * kept. Returns it retained for the caller, NULL when the bytes are not a picture. */
+static CGImageRef CopyDecodedImage(const std::vector<uint8_t> &bytes)
+{
+    size_t key = std::hash<std::string_view>()(std::string_view((const char *)bytes.data(), bytes.size()));
+    std::lock_guard<std::mutex> lock(gDecodedLock);
+    auto &table = DecodedPictures();
+    auto range = table.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.bytes == bytes)
+            return CGImageRetain(it->second.image);
+    }
+    CGImageRef image = ImageFromSurface(Decode(bytes.data(), bytes.size()), kCGImageAlphaPremultipliedFirst);
+    if (image == nullptr || table.size() >= kDecodedMaxEntries)
+        return image;
+    table.emplace(key, DecodedPicture{bytes, CGImageRetain(image)});
+    return image;
+}
+
 static CGImageRef SourceImage(SourceObject *s)
 {
     if (!s->decoded) {
         s->decoded = true;
-        s->image = ImageFromSurface(Decode(s->bytes->data(), s->bytes->size()), kCGImageAlphaPremultipliedFirst);
+        s->image = CopyDecodedImage(*s->bytes);
     }
     return s->image;
 }

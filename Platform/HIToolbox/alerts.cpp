@@ -47,8 +47,7 @@ Control *AddText(Window *w, const std::u16string &text, short top, ThemeFontID f
               static_cast<short>(kAlertTextLeft + width)};
     Control *c = NewControl(w, kControlKindStaticText, &r);
     c->text = text;
-    c->controlID.signature = PLATFORM_FOURCC('a', 'l', 'r', 't');
-    c->controlID.id = id;
+    SetControlIDInternal(c, PLATFORM_FOURCC('a', 'l', 'r', 't'), id);
     ControlFontStyleRec style = {};
     style.flags = kControlUseThemeFontIDMask;
     style.font = font;
@@ -63,8 +62,7 @@ Control *AddButton(Window *w, const std::u16string &title, SInt32 item, short ri
     Rect r = {top, static_cast<short>(right - width), static_cast<short>(top + kAlertButtonHeight), right};
     Control *c = NewControl(w, kControlKindPushButton, &r);
     c->title = title;
-    c->controlID.signature = PLATFORM_FOURCC('a', 'l', 'r', 't');
-    c->controlID.id = item;
+    SetControlIDInternal(c, PLATFORM_FOURCC('a', 'l', 'r', 't'), item);
     *left = r.left;
     return c;
 }
@@ -246,7 +244,7 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
         Rect r = {kAlertMargin, 24, static_cast<short>(kAlertMargin + kAlertIconSize),
                   static_cast<short>(24 + kAlertIconSize)};
         Control *c = NewControl(w, kControlKindIcon, &r);
-        c->controlID.signature = PLATFORM_FOURCC('a', 'l', 'r', 't');
+        SetControlIDInternal(c, PLATFORM_FOURCC('a', 'l', 'r', 't'), 0);
         c->content = icon; /* the control takes over the reference */
     }
     short bottom = kAlertMargin;
@@ -268,8 +266,7 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
         Rect r = {buttonsTop, kAlertMargin, static_cast<short>(buttonsTop + kAlertHelpSize),
                   static_cast<short>(kAlertMargin + kAlertHelpSize)};
         d->buttons[4] = NewControl(w, kControlKindRoundButton, &r);
-        d->buttons[4]->controlID.signature = PLATFORM_FOURCC('a', 'l', 'r', 't');
-        d->buttons[4]->controlID.id = 4;
+        SetControlIDInternal(d->buttons[4], PLATFORM_FOURCC('a', 'l', 'r', 't'), 4);
         d->buttons[4]->title.assign(1, u'?');
     }
     if (p.otherText) {

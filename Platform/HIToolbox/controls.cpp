@@ -187,6 +187,7 @@ void AttachControl(Control *c, Control *container)
     DetachControl(c);
     c->parent = container;
     container->children.push_back(c);
+    gControlTreeGeneration++;
     SetOwnerTree(c, container->owner);
     if (container->kind == kControlKindRadioGroup && c->kind == kControlKindRadioButton) {
         SInt32 index = RadioIndex(container, c);
@@ -205,6 +206,7 @@ void DetachControl(Control *c)
         return;
     parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), c), parent->children.end());
     c->parent = nullptr;
+    gControlTreeGeneration++;
     if (parent->kind == kControlKindRadioGroup && c->kind == kControlKindRadioButton && !parent->dead) {
         parent->maximum = RadioIndex(parent, nullptr);
         if (parent->value > parent->maximum)
@@ -307,6 +309,43 @@ void SetMaximumInternal(Control *c, SInt32 maximum)
     c->maximum = maximum;
     if (c->maximum >= c->minimum && c->value > c->maximum)
         SetValueInternal(c, c->maximum, true);
+}
+
+uint64_t gControlTreeGeneration = 1;
+
+void SetControlIDInternal(Control *c, OSType signature, SInt32 id)
+{
+    c->controlID.signature = signature;
+    c->controlID.id = id;
+    gControlTreeGeneration++;
+}
+
+/* Key of a ControlID in a window's index. */
+static uint64_t IndexKey(OSType signature, SInt32 id)
+{
+    return ((uint64_t)signature << 32) | (uint32_t)id;
+}
+
+/* Adds the descendants of c in FindByID's order, keeping the first control of each id. */
+static void IndexTree(std::unordered_map<uint64_t, Control *> &index, Control *c)
+{
+    for (Control *child : c->children) {
+        index.emplace(IndexKey(child->controlID.signature, child->controlID.id), child);
+        IndexTree(index, child);
+    }
+}
+
+Control *FindInWindowByID(Window *w, OSType signature, SInt32 id)
+{
+    if (!w || !w->root)
+        return nullptr;
+    if (w->idIndexGeneration != gControlTreeGeneration) {
+        w->idIndex.clear();
+        IndexTree(w->idIndex, w->root);
+        w->idIndexGeneration = gControlTreeGeneration;
+    }
+    auto it = w->idIndex.find(IndexKey(signature, id));
+    return it != w->idIndex.end() ? it->second : nullptr;
 }
 
 Control *FindByID(Control *start, OSType signature, SInt32 id)
@@ -491,7 +530,7 @@ OSStatus GetControlByID(WindowRef inWindow, const ControlID *inID, ControlRef *o
         *outControl = nullptr;
     if (!w || !inID || !outControl)
         return paramErr;
-    Control *c = FindByID(w->root, inID->signature, inID->id);
+    Control *c = FindInWindowByID(w, inID->signature, inID->id);
     if (!c)
         return errUnknownControl;
     *outControl = Ref(c);
@@ -503,7 +542,7 @@ OSStatus SetControlID(ControlRef inControl, const ControlID *inID)
     Control *c = AsControl(inControl);
     if (!c || !inID)
         return errUnknownControl;
-    c->controlID = *inID;
+    SetControlIDInternal(c, inID->signature, inID->id);
     return noErr;
 }
 

@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace ui {
 
@@ -172,17 +173,30 @@ std::vector<size_t> GraphemeBreaks(const std::u16string &s)
     breaks.push_back(0);
     if (s.empty())
         return breaks;
+    /* One character break iterator serves every measurement: opening one loads ICU's rules,
+     * which costs far more than walking a text. It is kept for the life of the process. */
+    static std::mutex lock;
+    static UBreakIterator *bi = nullptr;
+    std::lock_guard<std::mutex> hold(lock);
     UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator *bi = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(s.data()),
-                                   static_cast<int32_t>(s.size()), &status);
-    if (U_FAILURE(status) || !bi) {
+    if (bi == nullptr) {
+        bi = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+        if (U_FAILURE(status)) {
+            if (bi != nullptr)
+                ubrk_close(bi);
+            bi = nullptr;
+        }
+    }
+    status = U_ZERO_ERROR;
+    if (bi != nullptr)
+        ubrk_setText(bi, reinterpret_cast<const UChar *>(s.data()), static_cast<int32_t>(s.size()), &status);
+    if (bi == nullptr || U_FAILURE(status)) {
         for (size_t i = 1; i <= s.size(); ++i)
             breaks.push_back(i);
         return breaks;
     }
     for (int32_t p = ubrk_next(bi); p != UBRK_DONE; p = ubrk_next(bi))
         breaks.push_back(static_cast<size_t>(p));
-    ubrk_close(bi);
     if (breaks.back() != s.size())
         breaks.push_back(s.size());
     return breaks;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -93,6 +94,10 @@ struct Window {
     cairo_surface_t *backing = nullptr;
     Dialog *dialog = nullptr; /* set for alerts */
     bool dead = false;
+    /* ControlID -> first control of the tree in search order, valid while idIndexGeneration
+     * equals gControlTreeGeneration. */
+    std::unordered_map<uint64_t, Control *> idIndex;
+    uint64_t idIndexGeneration = 0;
 };
 
 struct Tab {
@@ -291,6 +296,14 @@ void SetValueInternal(Control *c, SInt32 value, bool notify);
 void SetMaximumInternal(Control *c, SInt32 maximum);
 void SyncRadioGroup(Control *group);
 Control *FindByID(Control *start, OSType signature, SInt32 id);
+/* Counts every change of any control tree (a control attached or detached) and of any
+ * control's id; starts at 1, so a window index made under 0 is never current. */
+extern uint64_t gControlTreeGeneration;
+/* Sets a control's id and marks the id indexes stale. */
+void SetControlIDInternal(Control *c, OSType signature, SInt32 id);
+/* The window's first control with the id in tree order (as FindByID from the root), through
+ * the window's index, rebuilt when a tree or an id changed since it was made. */
+Control *FindInWindowByID(Window *w, OSType signature, SInt32 id);
 bool IsImageKind(OSType kind);
 bool IsButtonKind(OSType kind);
 bool TakesFocus(const Control *c);

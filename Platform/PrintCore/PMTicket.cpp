@@ -39,6 +39,7 @@ PlatformTicket *TicketLookup(PMTicketRef ticket)
 /* Makes an empty ticket; returns its handle (0 when no handle is left or type is NULL). */
 PMTicketRef TicketCreate(CFStringRef type, TicketOwner owner)
 {
+    PlatformNoteStateChange();
     if (type == NULL || TicketNextHandle() > kTicketMaxHandle)
         return 0;
     PlatformTicket *t = new PlatformTicket;
@@ -85,6 +86,7 @@ PMTicketRef TicketDuplicate(PMTicketRef source, TicketOwner owner)
 /* Frees a ticket, its items and its nested tickets, and retires the handle. */
 void TicketDestroy(PMTicketRef ticket)
 {
+    PlatformNoteStateChange();
     PlatformTicket *t = TicketLookup(ticket);
     if (t == NULL)
         return;
@@ -527,6 +529,7 @@ OSStatus PMTicketSetTicket(PMTicketRef ticket, PMTicketRef ticketToSet, UInt32 i
         return kPMInvalidTicket;
     if (ticket == ticketToSet)
         return paramErr;
+    PlatformNoteStateChange();
     PMTicketRef copy = TicketDuplicate(ticketToSet, TicketOwner::Parent);
     if (copy == 0)
         return memFullErr;
@@ -557,6 +560,7 @@ OSStatus PMTicketDeleteItem(PMTicketRef ticket, CFStringRef key, UInt32 item)
     TicketItem &entry = t->items[place];
     if (entry.locked)
         return kPMLockIgnored;
+    PlatformNoteStateChange();
     t->itemIndex.erase(found);
     CFRelease(entry.key);
     CFRelease(entry.value);
@@ -637,6 +641,7 @@ static OSStatus TicketStore(PMTicketRef ticket, CFStringRef clientID, CFStringRe
     PlatformTicket *t = TicketLookup(ticket);
     if (t == NULL)
         return kPMInvalidTicket;
+    PlatformNoteStateChange();
     CFStringRef creator = clientID ? CFStringCreateCopy(NULL, clientID) : NULL;
     TicketItem *item = TicketFindItem(t, key);
     if (item != NULL) {

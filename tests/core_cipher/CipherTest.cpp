@@ -7,6 +7,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+
 namespace {
 
 /* ---- hex ------------------------------------------------------------------------------ */
@@ -127,6 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
         AesCase{"UnknownKeyIDTakesFallback", "abc", NULL, 77, 0, "968E51FEF388174DD66EA29D18A8581C"},
         AesCase{"ModelIDZeroTakesFirstRow", "abc", NULL, 101, 0, "2096234B7B7FEDCD53BD55E8A64CE936"}),
     [](const ::testing::TestParamInfo<AesCase> &info) { return std::string(info.param.name); });
+
+/* The layers under QVAesEncryption give its cipher: the key-record step (AesEncryption and
+ * AesDecryption in place) and the AES-256-CBC step with the key and IV derived by hand. */
+TEST(Aes, LowerLayersGiveTheSameCipher)
+{
+    StagedRoot root;
+    const char *expected = "D0ACE92C506C7044C9842806AE9D71C9"; /* "abc", default pass phrase */
+    UInt8 buffer[32] = {'a', 'b', 'c'};
+    ASSERT_EQ(16, AesEncryption(buffer, 3, sizeof(buffer), 0, NULL, 0, 0));
+    EXPECT_EQ(expected, ToHex(buffer, 16));
+    EXPECT_EQ(3, AesDecryption(buffer, 16, NULL, 0, 0));
+    EXPECT_EQ(0, memcmp(buffer, "abc\0\0\0\0\0\0\0\0\0\0\0\0\0", 16));
+
+    UInt8 key[kCipherDigestSize], iv[kCipherDigestSize];
+    unsigned int size = 0;
+    ASSERT_EQ(1, EVP_Digest("5511773399", 10, key, &size, EVP_sha256(), NULL));
+    ASSERT_EQ(1, EVP_Digest("2244660088", 10, iv, &size, EVP_sha256(), NULL));
+    UInt8 block[16] = {'a', 'b', 'c'};
+    ASSERT_EQ(16, QV_VLT_AES_CBC_Encrypt(block, 3, sizeof(block), 0, key, iv));
+    EXPECT_EQ(expected, ToHex(block, 16));
+    EXPECT_EQ(3, QV_VLT_AES_CBC_Decrypt(block, 16, key, iv));
+    EXPECT_EQ(0, memcmp(block, "abc", 3));
+    EXPECT_EQ(0, QV_VLT_AES_CBC_Encrypt(block, 3, 15, 0, key, iv)) << "the padded length does not fit";
+    EXPECT_EQ(0, QV_VLT_AES_CBC_Decrypt(block, 15, key, iv)) << "not a whole block";
+    EXPECT_EQ(0, AesEncryption(NULL, 3, 16, 0, NULL, 0, 0));
+}
 
 TEST(Aes, LengthsFollowThePadding)
 {

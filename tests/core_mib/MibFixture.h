@@ -85,7 +85,9 @@ protected:
     void SetUp() override
     {
         PlatformUIReset();
-        WriteCustomize(200);
+        /* Generous, so that a loaded machine does not make the live agent's answer late;
+         * the tests of a silent printer set a short one. */
+        WriteCustomize(1000);
         ScratchRoot::WriteFile(scratch_.root() + kMibTestDriverFolder "/Plist/PDESettings.plist",
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                                "<key>SNMP</key><dict><key>ReadCommunity</key><string>" kSnmpAgentDefaultCommunity

@@ -2,6 +2,11 @@
 // and the bundle's section, and the text-length limits of an item.
 #include "PrefsFixture.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const std::string kFixtures = std::string(PDE_TEST_SOURCE_DIR) + "/core_prefs/fixtures";
@@ -155,3 +160,78 @@ TEST_F(Customization, EncryptionTargetsAreComparedExactly)
 }
 
 } // namespace
+
+namespace {
+
+/* The "Enable" entry of the Output section as the panes read it: "true", "false" or "". */
+std::string OutputEnable(PMPrintSession session)
+{
+    CFDictionaryRef section = MyEntryPListCreateCustomDictionaryArgument(CFSTR("X7700"), session);
+    std::string text;
+    if (section != nullptr) {
+        CFTypeRef value = CFDictionaryGetValue(section, CFSTR("Enable"));
+        text = value == kCFBooleanTrue ? "true" : value == kCFBooleanFalse ? "false" : "";
+        CFRelease(section);
+    }
+    return text;
+}
+
+} // namespace
+
+/* An unchanged file is parsed once: every immutable read gives the same property list. A mutable
+ * read is a fresh copy the caller may change without touching the shared one. */
+TEST(PListFiles, AnUnchangedFileIsParsedOnce)
+{
+    ScratchRoot scratch;
+    std::string file = scratch.root() + "/once.plist";
+    ScratchRoot::WriteFile(file, ScratchRoot::ReadFile(kFixtures + "/stamp2006.plist"));
+    CFStringRef path = MakeString(file);
+    CFDictionaryRef first = MyPListCreateDictionaryFromPath(path);
+    CFDictionaryRef second = MyPListCreateDictionaryFromPath(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    CFMutableDictionaryRef copy = MyPListCreateDictionaryMutableFromPath(path);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE((CFTypeRef)copy, (CFTypeRef)first);
+    CFDictionarySetValue(copy, CFSTR("Dup"), CFSTR("Changed"));
+    EXPECT_EQ(UTF8((CFStringRef)CFDictionaryGetValue(first, CFSTR("Dup"))), "True");
+    for (CFTypeRef object : {(CFTypeRef)first, (CFTypeRef)second, (CFTypeRef)copy})
+        CFRelease(object);
+    CFRelease(path);
+}
+
+/* A customisation item changed between two pane opens is seen by the second one: rewritten in
+ * place at once with a text of the same length (same inode, size and, on a coarse clock, the same
+ * time stamp), replaced by a new file, and removed. */
+TEST_F(Customization, AChangedFileIsReadAgainAtItsNextUse)
+{
+    InstallCustomization();
+    std::string file = scratch_.root() + "/Library/Printers/Orvane/X7700/Plist/PDECustomize.plist";
+    std::string text = ScratchRoot::ReadFile(file);
+    size_t enable = text.find("<key>Enable</key>");
+    ASSERT_NE(enable, std::string::npos);
+    size_t value = text.find("<true/>", enable);
+    ASSERT_NE(value, std::string::npos);
+    EXPECT_EQ(OutputEnable(session()), "true");
+
+    /* "<false/>" is one byte longer than "<true/>": one tab of the indentation goes. */
+    std::string changed = text;
+    changed.replace(value, 7, "<false/>");
+    ASSERT_EQ(changed[enable - 1], '\t');
+    changed.erase(enable - 1, 1);
+    ASSERT_EQ(changed.size(), text.size());
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ScratchRoot::WriteFile(file, changed);
+    struct timespec times[2] = {before.st_atim, before.st_mtim}; // as if within one clock tick
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(OutputEnable(session()), "false");
+
+    std::string replacement = file + ".new";
+    ScratchRoot::WriteFile(replacement, text);
+    ASSERT_EQ(rename(replacement.c_str(), file.c_str()), 0);
+    EXPECT_EQ(OutputEnable(session()), "true");
+
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    EXPECT_EQ(OutputEnable(session()), "");
+}

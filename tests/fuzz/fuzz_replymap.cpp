@@ -1,7 +1,8 @@
 /*
  * fuzz_replymap.cpp - the mapping of web-service replies into records on arbitrary XML: the
  * input is taken as a reply and mapped by every row of the result table into a record of
- * exactly that row's size (so that AddressSanitizer sees any write past it).
+ * exactly that row's size (so that AddressSanitizer sees any write past it); rows whose root
+ * element the input does not name are left out after the first.
  *
  * Invariants: the mapper's result is one of its documented codes; every text field of the
  * record (and of its nested records) ends in a NUL inside its width.
@@ -54,6 +55,12 @@ PDE_FUZZ_ENTRY(FuzzReplyMap)
         return 0;
     for (SInt32 row = 0; row < resTableCount; row++) {
         const ResTableEntry &entry = resTable[row];
+        /* A row whose root element the input does not name maps nothing (the first row still
+         * runs, for the replies without a root); skipping the others keeps the runs fast, as
+         * some records are large. */
+        size_t rootLength = strlen(entry.rootName);
+        if (row > 0 && (size < rootLength || memmem(data, size, entry.rootName, rootLength) == NULL))
+            continue;
         UInt8 *record = (UInt8 *)calloc(1, entry.recordSize);
         if (record == NULL)
             continue;

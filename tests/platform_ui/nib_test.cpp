@@ -193,3 +193,46 @@ TEST(NibFromBundle, TheNibIsFoundInTheBundleResources)
     PlatformUIReset();
     std::filesystem::remove_all(dir);
 }
+
+/* GetControlByID answers from an index of the window: every change of the tree or of an id
+ * between two look-ups must show in the second one, and of two controls with one id the first
+ * in tree order (a container before what it embeds, earlier siblings first) is found. */
+TEST_F(UITest, FindByIDFollowsTreeAndIDChanges)
+{
+    Rect bounds = {0, 0, 20, 20};
+    ControlRef pane = nullptr, first = nullptr, second = nullptr;
+    ASSERT_EQ(noErr, CreateUserPaneControl(window, &bounds, 0, &pane));
+    ASSERT_EQ(noErr, CreatePushButtonControl(window, &bounds, CFSTR("A"), &first));
+    ASSERT_EQ(noErr, CreatePushButtonControl(window, &bounds, CFSTR("B"), &second));
+    ControlID id = TestID(700), other = TestID(701);
+    ControlRef found = nullptr;
+
+    /* Warm the index, then give a control the id: found. */
+    EXPECT_EQ(errUnknownControl, GetControlByID(window, &id, &found));
+    SetControlID(second, &id);
+    ASSERT_EQ(noErr, GetControlByID(window, &id, &found));
+    EXPECT_EQ(second, found);
+
+    /* An earlier sibling with the same id comes first; changing its id away restores the other. */
+    SetControlID(first, &id);
+    EXPECT_EQ(noErr, GetControlByID(window, &id, &found));
+    EXPECT_EQ(first, found);
+    SetControlID(first, &other);
+    EXPECT_EQ(noErr, GetControlByID(window, &id, &found));
+    EXPECT_EQ(second, found);
+
+    /* Embedded in the pane (which comes before both buttons) the second button is found before
+     * the first one given the same id again. */
+    ASSERT_EQ(noErr, EmbedControl(second, pane));
+    SetControlID(first, &id);
+    EXPECT_EQ(noErr, GetControlByID(window, &id, &found));
+    EXPECT_EQ(second, found);
+
+    /* Disposed: the next control with the id; none left: not found. */
+    DisposeControl(second);
+    EXPECT_EQ(noErr, GetControlByID(window, &id, &found));
+    EXPECT_EQ(first, found);
+    DisposeControl(first);
+    EXPECT_EQ(errUnknownControl, GetControlByID(window, &id, &found));
+    EXPECT_EQ(nullptr, found);
+}

@@ -16,9 +16,11 @@
 #include <string>
 
 /* The values a test chooses for the customisation file; an empty field leaves the key out. */
+/* The time-out is generous: a loaded machine (tests run in parallel) must not turn a live
+ * agent's late answer into "no answer". Tests of silent printers set their own. */
 struct TestCustomize {
     std::optional<int> snmpCount = 0;
-    std::optional<int> snmpMilliSecond = 200;
+    std::optional<int> snmpMilliSecond = 1000;
     std::optional<int> bonjourMilliSecond = 300;
     std::optional<bool> modelCheck;
     /* Raw XML put in place of the whole "Timeout" section when set. */

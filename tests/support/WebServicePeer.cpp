@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -225,6 +226,17 @@ void WebServicePeer::Stop()
         TestScratchFolder::RemoveTree(folder_);
         folder_.clear();
     }
+}
+
+bool WebServicePeer::SetResponse(const std::string &name, const std::string &bytes)
+{
+    if (folder_.empty() || name.empty() || name.find('/') != std::string::npos)
+        return false;
+    std::string path = folder_ + "/responses/" + name;
+    std::string temporary = path + ".new";
+    if (!TestScratchFolder::WriteFile(temporary, bytes))
+        return false;
+    return rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 std::string WebServicePeer::RequestLog() const

@@ -61,6 +61,12 @@ public:
     /* Stops it and removes its folder; safe to call twice. */
     void Stop();
 
+    /* Replaces (or adds) the answer file name (e.g. "AppReqGetAuthCapability.xml") while the
+     * service runs, so that the next request gets the new bytes; written beside it and renamed
+     * over it, so that no request reads half a file. False before Start or when it cannot be
+     * written. */
+    bool SetResponse(const std::string &name, const std::string &bytes);
+
     int Port() const { return port_; }
     /* Everything logged so far: per request "REQUEST <line>", the fields, an empty line, the
      * body, "----". */

@@ -1,6 +1,6 @@
 /*
  * TrayContextFixture.h - a tray option context on the sample PPD: a scratch root whose
- * customisation file keeps SNMP waits short, a print session (with a device URI when a test
+ * customisation file asks once with a 1 s wait, a print session (with a device URI when a test
  * talks to the test agent) and a "Tray" section written as property-list text by the test.
  */
 #ifndef TESTS_TRAY_CONTEXT_FIXTURE_H
@@ -105,7 +105,7 @@ protected:
         ScratchRoot::WriteFile(plist + "/PDECustomize.plist",
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                                "<key>Timeout</key><dict><key>SNMP</key><dict><key>Count</key><integer>0</integer>"
-                               "<key>MilliSecond</key><integer>200</integer></dict></dict></dict></plist>");
+                               "<key>MilliSecond</key><integer>1000</integer></dict></dict></dict></plist>");
         ScratchRoot::WriteFile(plist + "/PDESettings.plist",
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                                "<key>SNMP</key><dict><key>ReadCommunity</key><string>" kSnmpAgentDefaultCommunity

@@ -4,6 +4,7 @@
  * and the stored forms in the model dictionary and the user preference file.
  */
 #include "TrayContextFixture.h"
+#include "TrayMain.h"
 
 #include <stdlib.h>
 
@@ -463,6 +464,94 @@ TEST_F(TrayStore, InvalidCurrentTrayIsNotSaved)
         EXPECT_EQ(0, TrUtilSaveContext(&trays_, dictionary_, kTraySaveModel)) << bad;
         EXPECT_EQ(0, CFDictionaryGetCount(dictionary_));
     }
+}
+
+} // namespace
+
+namespace {
+
+/* The tray-list button hands the tray popup's item states to the trays: item k is tray k - 1
+ * (the first item is "Auto", tray 0). */
+TEST_F(TrayContextTest, MenuItemStatesEnableTheTraysTheyStandFor)
+{
+    ASSERT_TRUE(Setup(TraySection(TrayIndexes())));
+    MenuRef menu = NULL;
+    ASSERT_EQ(noErr, CreateNewMenu(0, 0, &menu));
+    for (SInt32 i = 0; i < trays_.trayCount; i++)
+        AppendMenuItemTextWithCFString(menu, trays_.trays[i].key, 0, 0, NULL);
+    for (MenuItemIndex item : {4, 5, 6})
+        DisableMenuItem(menu, item);
+    TrUtilSetCurrentIndex(&trays_, 0);
+    TrayMainCopyMenuStates(&trays_, menu);
+    for (const char *tray : {"Auto", "Tray1", "Tray2", "Manual"})
+        EXPECT_TRUE(trays_.trays[Tray(tray)].enabled) << tray;
+    for (const char *tray : {"Tray3", "Tray4", "Tray5"})
+        EXPECT_FALSE(trays_.trays[Tray(tray)].enabled) << tray;
+    ReleaseMenu(menu);
+}
+
+} // namespace
+
+#include "TrayDialogs.h"
+
+namespace {
+
+/* The tray pass's expression machine against the one of conditional arrays: the operand stays
+ * after AND/OR, NOT is ignored, a pop on an empty stack or an unknown index is no match. */
+TEST(TrayExpression, DiffersFromTheConditionalArraysMachine)
+{
+    struct Case {
+        const char *name;
+        std::vector<SInt32> tokens;
+        Boolean c0, c1;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"AndOrGivesC1", {0, 1, IDENT_AND, IDENT_OR, IDENT_NONE}, true, false, false},
+        {"AndOrGivesC1True", {0, 1, IDENT_AND, IDENT_OR, IDENT_NONE}, false, true, true},
+        {"NotIsIgnored", {IDENT_NOT, IDENT_NONE}, true, false, true},
+        {"NotIsIgnoredFalse", {IDENT_NOT, IDENT_NONE}, false, true, false},
+        {"IndexOutOfRange", {0, 31, IDENT_OR, IDENT_NONE}, true, true, false},
+        {"NegativeIndex", {-2, IDENT_NONE}, true, true, false},
+        {"PopOnEmptyStack", {0, IDENT_POP, IDENT_OR, IDENT_NONE}, true, true, false},
+        {"PushThenPop", {0, IDENT_PUSH, 1, IDENT_POP, IDENT_AND, IDENT_NONE}, true, true, true},
+        {"EmptyList", {}, true, false, true},
+    };
+    for (const Case &c : cases) {
+        Boolean flags[kCSTMaxConditions] = {c.c0, c.c1};
+        EXPECT_EQ(c.expected, (bool)TrayCstEvaluateExpression(flags, c.tokens.data(), (UInt32)c.tokens.size()))
+            << c.name;
+    }
+    Boolean flags[kCSTMaxConditions] = {true};
+    std::vector<SInt32> pushes(31, IDENT_PUSH);
+    pushes.insert(pushes.begin(), 0);
+    EXPECT_FALSE(TrayCstEvaluateExpression(flags, pushes.data(), (UInt32)pushes.size())) << "31 pushes";
+    /* The standard machine gives c0 AND c1 for the first case. */
+    const SInt32 andOr[] = {0, 1, IDENT_AND, IDENT_OR, IDENT_NONE};
+    Boolean c1Only[kCSTMaxConditions] = {false, true};
+    EXPECT_FALSE(PDECoreEvaluateConditions2nd(c1Only, andOr, 5, NULL));
+}
+
+/* "QVInputSlot" and "MediaType" come from the selected tray, exact keys only; others from the
+ * model dictionary. */
+TEST_F(TrayContextTest, TrayAwareValuesComeFromTheSelectedTray)
+{
+    ASSERT_TRUE(Setup(TraySection(TrayIndexes())));
+    TrayListData list = {};
+    list.trays = &trays_;
+    list.selectedTray = Tray("Tray2");
+    TrUtilSetTrayOption(&trays_, list.selectedTray, kTrayPropertyType, CFSTR("Labels"));
+    CFMutableDictionaryRef model = PDECoreGetModelDictionary(session_.session);
+    ASSERT_NE(nullptr, model);
+    CFDictionarySetValue(model, CFSTR("MediaType"), CFSTR("Thick"));
+    CFDictionarySetValue(model, CFSTR("QVMediaColor"), CFSTR("Pink"));
+    CFDictionarySetValue(model, CFSTR("mediatype"), CFSTR("Thin"));
+    EXPECT_EQ("Tray2", Text(TrayList1MGetJobTicketPPDDict(&list, "QVInputSlot", session_.session)));
+    EXPECT_EQ("Labels", Text(TrayList1MGetJobTicketPPDDict(&list, "MediaType", session_.session)));
+    EXPECT_EQ("Pink", Text(TrayList1MGetJobTicketPPDDict(&list, "QVMediaColor", session_.session)));
+    EXPECT_EQ("Thin", Text(TrayList1MGetJobTicketPPDDict(&list, "mediatype", session_.session))) << "exact keys";
+    list.selectedTray = trays_.trayCount;
+    EXPECT_EQ("<null>", Text(TrayList1MGetJobTicketPPDDict(&list, "MediaType", session_.session)));
 }
 
 } // namespace

@@ -81,6 +81,11 @@ std::vector<IconSpec> VividryIconCatalogue();
 /* Writes bytes to path unless the file already holds exactly them; false on failure. */
 bool WriteIfChanged(const std::string &path, const std::string &bytes);
 
+/* The print-position pictures and arrow icon of the Finishing pane (pvgen_position.cpp): the
+ * list of their paths, and the writer (returns the number of failures). */
+void ListPrintPositionPictures();
+int WritePrintPositionPictures(const std::string &outdir);
+
 } /* namespace pvgen */
 
 #endif /* PVGEN_H */

@@ -80,6 +80,7 @@ int main(int argc, char **argv)
             printf("%s/%s.tif\n", pvgen::kLayerFolder, spec.path.c_str());
         for (const pvgen::IconSpec &spec : pvgen::IconCatalogue())
             printf("%s/%s.icns\n", spec.folder.c_str(), spec.path.c_str());
+        pvgen::ListPrintPositionPictures();
         for (const std::string &name : pvgen::VividryPictureNames())
             printf("%s\n", name.c_str());
         for (const pvgen::IconSpec &spec : pvgen::VividryIconCatalogue())
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     for (const pvgen::IconSpec &spec : pvgen::IconCatalogue())
         if (!WriteIcon(outdir, spec))
             failures++;
+    failures += pvgen::WritePrintPositionPictures(outdir);
     failures += pvgen::WriteVividryPictures(outdir);
     for (const pvgen::IconSpec &spec : pvgen::VividryIconCatalogue())
         if (!WriteIcon(outdir, spec))

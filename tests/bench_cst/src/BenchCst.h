@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-/* Size of the generated problem. */
+/* Size of the generated problem (the main run; the sweep varies options and constraints). */
 #define kBenchOptions 150
 #define kBenchChoices 10
 #define kBenchConstraints 2000
@@ -28,6 +28,12 @@
 #define kBenchListItems 5
 #define kBenchSteps 500      /* forward changes; the sequence then walks back to the start */
 #define kBenchSeed 20261219u
+
+/* How many options (at most 1000) and constraints a generated problem has. */
+struct BenchSize {
+    int options, constraints;
+};
+inline const BenchSize kBenchMainSize = {kBenchOptions, kBenchConstraints};
 
 /* One generated constraint: option o1 at choice c1 forbids choice c2 of option o2. */
 struct BenchConstraint {
@@ -47,19 +53,20 @@ using BenchPairs = std::set<std::pair<int, int>>;
 /* The keyword of option o ("Opt007") and of choice c ("C3"). */
 std::string BenchOptionName(int o);
 std::string BenchChoiceName(int c);
-/* kBenchConstraints distinct constraints between different options, none of them active
+/* size.constraints distinct constraints between different options, none of them active
  * while every option is at its default C0 with the other side at C0. */
-std::vector<BenchConstraint> BenchGenerateConstraints(unsigned seed);
+std::vector<BenchConstraint> BenchGenerateConstraints(const BenchSize &size, unsigned seed);
 /* The PPD text of the options and constraints. */
-std::string BenchPPDText(const std::vector<BenchConstraint> &constraints);
+std::string BenchPPDText(const BenchSize &size, const std::vector<BenchConstraint> &constraints);
 /* A closed change sequence from the all-defaults state: kBenchSteps forward changes that never
  * make both sides of a constraint current, then the same changes undone in reverse order. */
-std::vector<BenchChange> BenchGenerateChanges(const std::vector<BenchConstraint> &constraints, unsigned seed);
+std::vector<BenchChange> BenchGenerateChanges(const BenchSize &size, const std::vector<BenchConstraint> &constraints,
+                                             unsigned seed);
 /* The key of check box b ("BenchBox03") and of list popup l ("BenchList07"). */
 std::string BenchBoxName(int b);
 std::string BenchListName(int l);
 /* The XML text of a rule file whose "Output" section holds kBenchRules rules. */
-std::string BenchRuleFileText(unsigned seed);
+std::string BenchRuleFileText(const BenchSize &size, unsigned seed);
 
 /* A compiled rule table of kBenchRules rules and the end rule, with the arrays it points to. */
 struct BenchCompiledRules {
@@ -69,7 +76,7 @@ struct BenchCompiledRules {
     std::vector<CSTRule> rules;
 };
 /* Fills table (its vectors sized once, so the pointers stay valid). */
-void BenchBuildCompiledRules(BenchCompiledRules &table, unsigned seed);
+void BenchBuildCompiledRules(BenchCompiledRules &table, const BenchSize &size, unsigned seed);
 
 /* ---- the pane (BenchCstPane.cpp) -------------------------------------------------------- */
 
@@ -77,8 +84,9 @@ void BenchBuildCompiledRules(BenchCompiledRules &table, unsigned seed);
  * popup and label per option, the boxes, the list popups and the frame's hint controls. */
 class BenchPane {
 public:
-    /* Opens everything; false (with a message on stderr) when a step fails. */
-    bool Open(const std::string &queue, const std::string &bundlePath);
+    /* Opens everything for a problem of that size; false (with a message on stderr) when a
+     * step fails. */
+    bool Open(const std::string &queue, const std::string &bundlePath, const BenchSize &size);
     /* Frees everything; safe to call twice. */
     void Close();
     ~BenchPane() { Close(); }
@@ -95,6 +103,7 @@ public:
 
 private:
     ControlRef Find(UInt32 id) const;
+    BenchSize size_ = kBenchMainSize;
     PMPrintSession session_ = NULL;
     struct PDECoreContext *context_ = NULL;
     CFBundleRef bundle_ = NULL;
@@ -122,8 +131,9 @@ public:
     ~BenchCups() { Close(); }
     /* ppdMarkOption of the change; returns ppdConflicts (as ppdMarkOption gives it). */
     int Apply(const BenchChange &change);
-    /* The choices forbidden by constraints whose first side is marked. */
-    BenchPairs Forbidden() const;
+    /* The choices forbidden by the first limit constraints whose first side is marked (the
+     * pane looks at the first 4096 constraints of a PPD). */
+    BenchPairs Forbidden(int limit = kCSTMaxPPDConstraints) const;
     int ConstraintCount() const { return ppd_ != NULL ? ppd_->num_consts : 0; }
 
 private:

@@ -40,12 +40,12 @@ int BenchCups::Apply(const BenchChange &change)
     return ppdMarkOption(ppd_, BenchOptionName(change.option).c_str(), BenchChoiceName(change.choice).c_str());
 }
 
-/* BenchCups::Forbidden() - for each of libcups' constraints whose option1 has choice1 marked:
- * (option2, choice2) as indices. */
-BenchPairs BenchCups::Forbidden() const
+/* BenchCups::Forbidden() - for each of the first limit constraints of libcups whose option1 has
+ * choice1 marked: (option2, choice2) as indices. */
+BenchPairs BenchCups::Forbidden(int limit) const
 {
     BenchPairs pairs;
-    for (int i = 0; ppd_ != NULL && i < ppd_->num_consts; i++) {
+    for (int i = 0; ppd_ != NULL && i < ppd_->num_consts && i < limit; i++) {
         const ppd_const_t *c = &ppd_->consts[i];
         if (!ppdIsMarked(ppd_, c->option1, c->choice1))
             continue;

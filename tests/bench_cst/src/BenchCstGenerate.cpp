@@ -14,7 +14,7 @@
 #include <random>
 
 static bool Conflicts(const std::vector<BenchConstraint> &constraints, const std::vector<int> &state);
-static void RuleShape(std::mt19937 &rng, int r, int conditionOptions[3], int conditionChoices[3]);
+static void RuleShape(std::mt19937 &rng, int options, int conditionOptions[3], int conditionChoices[3]);
 
 /* Instruction of rule r: six grey-outs, three disabled list items, one hint in ten. */
 enum class BenchRuleKind { GrayOut, DisableItem, Hint };
@@ -56,14 +56,14 @@ std::string BenchListName(int l)
  * BenchGenerateConstraints() - random distinct constraints between two different options;
  * pairs of two defaults are skipped so that the default state has no conflict.
  */
-std::vector<BenchConstraint> BenchGenerateConstraints(unsigned seed)
+std::vector<BenchConstraint> BenchGenerateConstraints(const BenchSize &size, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::set<std::vector<int>> seen;
     std::vector<BenchConstraint> constraints;
-    while (constraints.size() < kBenchConstraints) {
-        BenchConstraint c = {(int)(rng() % kBenchOptions), (int)(rng() % kBenchChoices),
-                             (int)(rng() % kBenchOptions), (int)(rng() % kBenchChoices)};
+    while (constraints.size() < (size_t)size.constraints) {
+        BenchConstraint c = {(int)(rng() % size.options), (int)(rng() % kBenchChoices),
+                             (int)(rng() % size.options), (int)(rng() % kBenchChoices)};
         if (c.o1 == c.o2 || (c.c1 == 0 && c.c2 == 0) || !seen.insert({c.o1, c.c1, c.o2, c.c2}).second)
             continue;
         constraints.push_back(c);
@@ -71,16 +71,16 @@ std::vector<BenchConstraint> BenchGenerateConstraints(unsigned seed)
     return constraints;
 }
 
-/* BenchPPDText() - a PPD with one group of kBenchOptions PickOne options (default C0) and the
+/* BenchPPDText() - a PPD with one group of size.options PickOne options (default C0) and the
  * constraints as *UIConstraints lines. */
-std::string BenchPPDText(const std::vector<BenchConstraint> &constraints)
+std::string BenchPPDText(const BenchSize &size, const std::vector<BenchConstraint> &constraints)
 {
     std::string text = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0.0\"\n"
                        "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"BENCH.PPD\"\n"
                        "*Manufacturer: \"Bench\"\n*Product: \"(Bench)\"\n*ModelName: \"Bench Rules\"\n"
                        "*ShortNickName: \"Bench Rules\"\n*NickName: \"Bench Rules\"\n"
                        "*PSVersion: \"(3010.000) 0\"\n\n*OpenGroup: General/General\n";
-    for (int o = 0; o < kBenchOptions; o++) {
+    for (int o = 0; o < size.options; o++) {
         std::string name = BenchOptionName(o);
         text += "*OpenUI *" + name + "/Option " + std::to_string(o) + ": PickOne\n";
         text += "*OrderDependency: 10 AnySetup *" + name + "\n";
@@ -100,13 +100,14 @@ std::string BenchPPDText(const std::vector<BenchConstraint> &constraints)
  * BenchGenerateChanges() - random changes (an option to another choice) that keep the state
  * free of conflicts, then their undoing in reverse order, which passes the same states back.
  */
-std::vector<BenchChange> BenchGenerateChanges(const std::vector<BenchConstraint> &constraints, unsigned seed)
+std::vector<BenchChange> BenchGenerateChanges(const BenchSize &size, const std::vector<BenchConstraint> &constraints,
+                                             unsigned seed)
 {
     std::mt19937 rng(seed);
-    std::vector<int> state(kBenchOptions, 0);
+    std::vector<int> state((size_t)size.options, 0);
     std::vector<BenchChange> forward, undo;
     while (forward.size() < kBenchSteps) {
-        int option = (int)(rng() % kBenchOptions);
+        int option = (int)(rng() % size.options);
         int choice = (int)(rng() % kBenchChoices);
         if (choice == state[option])
             continue;
@@ -141,12 +142,11 @@ static BenchRuleKind KindOf(int r)
     return k < 6 ? BenchRuleKind::GrayOut : k < 9 ? BenchRuleKind::DisableItem : BenchRuleKind::Hint;
 }
 
-/* The three conditions of rule r: (options, choices) drawn from rng. */
-static void RuleShape(std::mt19937 &rng, int r, int conditionOptions[3], int conditionChoices[3])
+/* The three conditions of a rule: (options, choices) drawn from rng among that many options. */
+static void RuleShape(std::mt19937 &rng, int options, int conditionOptions[3], int conditionChoices[3])
 {
-    (void)r;
     for (int i = 0; i < 3; i++) {
-        conditionOptions[i] = (int)(rng() % kBenchOptions);
+        conditionOptions[i] = (int)(rng() % options);
         conditionChoices[i] = (int)(rng() % kBenchChoices);
     }
 }
@@ -156,7 +156,7 @@ static void RuleShape(std::mt19937 &rng, int r, int conditionOptions[3], int con
  * Opt c == Cc as string conditions), expression r ("0 1 AND 2 OR") and by its kind the grey-out
  * of a box, the disabling of a list item or a hint (HINT_007 / HINT_008).
  */
-std::string BenchRuleFileText(unsigned seed)
+std::string BenchRuleFileText(const BenchSize &size, unsigned seed)
 {
     using namespace cst;
     std::mt19937 rng(seed);
@@ -167,7 +167,7 @@ std::string BenchRuleFileText(unsigned seed)
     options.push_back(Option("O_OPE_HINT", 8));
     for (int r = 0; r < kBenchRules; r++) {
         int o[3], c[3];
-        RuleShape(rng, r, o, c);
+        RuleShape(rng, size.options, o, c);
         groups.push_back(Array({Feature(BenchOptionName(o[0]).c_str(), BenchChoiceName(c[0]).c_str(), -1, "IDENT_EQU"),
                                 Feature(BenchOptionName(o[1]).c_str(), BenchChoiceName(c[1]).c_str(), -1, "IDENT_NEQU"),
                                 Feature(BenchOptionName(o[2]).c_str(), BenchChoiceName(c[2]).c_str(), -1, "IDENT_EQU")}));
@@ -205,7 +205,7 @@ static void SetField(char *field, size_t size, const std::string &text)
  * its own draws, each rule's conditions, token list (ended by IDENT_NONE) and one option, then
  * the end rule.
  */
-void BenchBuildCompiledRules(BenchCompiledRules &table, unsigned seed)
+void BenchBuildCompiledRules(BenchCompiledRules &table, const BenchSize &size, unsigned seed)
 {
     std::mt19937 rng(seed);
     static const SInt32 kExpression[] = {0, 1, IDENT_AND, 2, IDENT_OR, IDENT_NONE};
@@ -217,7 +217,7 @@ void BenchBuildCompiledRules(BenchCompiledRules &table, unsigned seed)
     table.rules.reserve(kBenchRules + 1);
     for (int r = 0; r < kBenchRules; r++) {
         int o[3], c[3];
-        RuleShape(rng, r, o, c);
+        RuleShape(rng, size.options, o, c);
         CSTFeature *conditions = &table.conditions[(size_t)r * 3];
         for (int i = 0; i < 3; i++) {
             SetField(conditions[i].FeatureName, sizeof conditions[i].FeatureName, BenchOptionName(o[i]));

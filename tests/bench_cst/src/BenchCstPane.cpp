@@ -30,10 +30,11 @@ static ControlRef MakePopup(WindowRef window, const Rect *place, int items);
  * context with the rule store read from the root's rule file, the hint texts of the bundle at
  * bundlePath, the window and tables, and the pane's constraint subset.
  */
-bool BenchPane::Open(const std::string &queue, const std::string &bundlePath)
+bool BenchPane::Open(const std::string &queue, const std::string &bundlePath, const BenchSize &size)
 {
-    if (queue.empty() || bundlePath.empty())
+    if (queue.empty() || bundlePath.empty() || size.options <= 0 || size.options > 1000)
         return false;
+    size_ = size;
     if (PlatformPrintSessionCreate(queue.c_str(), NULL, NULL, &session_) != noErr) {
         fprintf(stderr, "bench_cst: no session for queue %s\n", queue.c_str());
         return false;
@@ -69,15 +70,15 @@ bool BenchPane::Open(const std::string &queue, const std::string &bundlePath)
     if (CreateNewWindow(kDocumentWindowClass, 0, &bounds, &window_) != noErr)
         return false;
     signature_ = CSTGetControlSignature(session_);
-    labelIDs_.resize(kBenchOptions);
-    related_.resize(kBenchOptions);
-    for (int o = 0; o < kBenchOptions; o++) {
+    labelIDs_.resize((size_t)size_.options);
+    related_.resize((size_t)size_.options);
+    for (int o = 0; o < size_.options; o++) {
         labelIDs_[o] = (UInt32)(kLabelBase + o);
         related_[o] = {1, &labelIDs_[o]};
     }
 
     /* Option popups with their labels, filled from the PPD. */
-    for (int o = 0; o < kBenchOptions; o++) {
+    for (int o = 0; o < size_.options; o++) {
         std::string name = BenchOptionName(o);
         Rect label = {(SInt16)(o * 20), 0, (SInt16)(o * 20 + 18), 100};
         Rect place = {(SInt16)(o * 20), 110, (SInt16)(o * 20 + 18), 300};
@@ -150,7 +151,7 @@ bool BenchPane::Open(const std::string &queue, const std::string &bundlePath)
     SetControlID(context_->frame.hintText, &hintID);
     ShowWindow(window_);
 
-    BenchBuildCompiledRules(compiled_, kBenchSeed + 2);
+    BenchBuildCompiledRules(compiled_, size_, kBenchSeed + 2);
     PDECoreContextInitializePPDConstraints(context_);
     subset_ = CreateUIConstrainstPPDListForEveryUserPaneArgument(keys_.data(), (SInt32)keys_.size(), &subsetCount_,
                                                                  session_);
@@ -198,7 +199,7 @@ void BenchPane::Close()
  */
 void BenchPane::Apply(const BenchChange &change)
 {
-    if (window_ == NULL || change.option < 0 || change.option >= kBenchOptions)
+    if (window_ == NULL || change.option < 0 || change.option >= size_.options)
         return;
     ControlRef popup = Find((UInt32)(kPopupBase + change.option));
     SetControl32BitValue(popup, change.choice + 1);
@@ -217,7 +218,7 @@ void BenchPane::Apply(const BenchChange &change)
 BenchPairs BenchPane::DisabledItems() const
 {
     BenchPairs pairs;
-    for (int o = 0; o < kBenchOptions; o++) {
+    for (int o = 0; o < size_.options; o++) {
         MenuRef menu = GetControlPopupMenuHandle(Find((UInt32)(kPopupBase + o)));
         for (int c = 0; menu != NULL && c < kBenchChoices; c++) {
             if (!IsMenuItemEnabled(menu, (MenuItemIndex)(c + 1)))

@@ -16,8 +16,11 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,17 +39,34 @@ SnmpAgent *gAgent = nullptr;
 const char *kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
 const char *kTail = "</dict>\n</plist>\n";
 
+/* Dates the file an hour back (keeping this moment's nanoseconds, so each write still gets a
+ * time of its own), as the files of a driver installed before the print dialog opens. */
+void DateBack(const std::string &path)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= 3600;
+    struct timespec times[2] = {now, now};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 /* The customisation file with these retries and time-out, and the settings file. */
 void WritePlists(int count, int milliseconds)
 {
-    std::ofstream customize(gRoot + kPlistFolder "/PDECustomize.plist", std::ios::trunc);
-    customize << kHead << "<key>Timeout</key><dict><key>SNMP</key><dict><key>Count</key><integer>" << count
-              << "</integer><key>MilliSecond</key><integer>" << milliseconds
-              << "</integer></dict></dict>\n<key>PrinterInfo</key><dict/>\n"
-              << kTail;
-    std::ofstream settings(gRoot + kPlistFolder "/PDESettings.plist", std::ios::trunc);
-    settings << kHead << "<key>SNMP</key><dict><key>ReadCommunity</key><string>" kCommunity "</string></dict>\n"
-             << kTail;
+    std::string customizePath = gRoot + kPlistFolder "/PDECustomize.plist";
+    std::string settingsPath = gRoot + kPlistFolder "/PDESettings.plist";
+    {
+        std::ofstream customize(customizePath, std::ios::trunc);
+        customize << kHead << "<key>Timeout</key><dict><key>SNMP</key><dict><key>Count</key><integer>" << count
+                  << "</integer><key>MilliSecond</key><integer>" << milliseconds
+                  << "</integer></dict></dict>\n<key>PrinterInfo</key><dict/>\n"
+                  << kTail;
+        std::ofstream settings(settingsPath, std::ios::trunc);
+        settings << kHead << "<key>SNMP</key><dict><key>ReadCommunity</key><string>" kCommunity "</string></dict>\n"
+                 << kTail;
+    }
+    DateBack(customizePath);
+    DateBack(settingsPath);
 }
 
 /* A print dialog on a queue with that device URI. */

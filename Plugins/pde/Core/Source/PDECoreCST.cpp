@@ -9,6 +9,7 @@
 #include "PDECoreContext.h"
 #include "PDECoreLifeCycle.h"
 #include "PDECorePlugin.h"
+#include "PDECoreSettingValues.h"
 #include "PDECoreUTF8.h"
 #include "PDECustomPPD.h"
 #include "PDECustomReaders.h"
@@ -19,7 +20,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 static bool IsRuleInstruction(UInt32 instruction);
 static SInt32 SignedByte(UInt32 word);
@@ -264,19 +268,28 @@ Boolean CSTConditionHolds(const CSTFeature *condition, const CSTPassArguments *p
         if (cached != NULL)
             return TextualTest(operation, condition->FeatureItem, cached);
     }
-    SInt32 current = -1;
-    if (PDECoreGetConditionTicketValue(pass->session, name, &current))
+    /* The tickets and the model dictionary through the remembered values; the later sources
+     * (paper name, PPD selection) are asked each time. */
+    PDECoreSettingValues setting;
+    bool remembered = PDECoreGetSettingValues(pass->session, name, &setting);
+    SInt32 current = setting.ticketNumber;
+    bool inTicket = remembered ? (bool)setting.ticketFound : (bool)PDECoreGetConditionTicketValue(pass->session, name, &current);
+    if (inTicket)
         return PDECoreConditionNumericTest(operation, value, current);
     if (value != kCSTStringCondition)
         return HoldsWithoutValue(name, operation, value);
-    CFStringRef text = PDECoreCopyConditionString(pass->session, name);
-    if (text == NULL)
-        return HoldsWithoutValue(name, operation, value);
     std::string current8;
-    bool converted = PDECoreGetUTF8String(text, current8);
-    CFRelease(text);
-    if (!converted)
-        return HoldsWithoutValue(name, operation, value);
+    if (remembered && setting.modelFound) {
+        current8 = setting.modelString;
+    } else {
+        CFStringRef text = PDECoreCopyConditionString(pass->session, name);
+        if (text == NULL)
+            return HoldsWithoutValue(name, operation, value);
+        bool converted = PDECoreGetUTF8String(text, current8);
+        CFRelease(text);
+        if (!converted)
+            return HoldsWithoutValue(name, operation, value);
+    }
     if (pass->cache != NULL)
         CSTValueCacheAdd(pass->cache, name, current8.c_str());
     return TextualTest(operation, condition->FeatureItem, current8.c_str());
@@ -618,16 +631,17 @@ CFStringRef cfGetPpdSelection(PMPrintSession session, const char *keyword)
 
 /* ---- value pair cache ------------------------------------------------------------------ */
 
+/* The key -> newest pair index of a cache. */
+typedef std::unordered_map<std::string_view, const CSTValuePair *> CSTValueIndex;
+
 /* CSTValueCacheLookup() - the newest value under key (borrowed), NULL when none. */
 const char *CSTValueCacheLookup(const CSTValueCache *cache, const char *key)
 {
-    if (cache == NULL || key == NULL)
+    if (cache == NULL || key == NULL || cache->index == NULL)
         return NULL;
-    for (const CSTValuePair *pair = cache->head; pair != NULL; pair = pair->next) {
-        if (strcmp(pair->key, key) == 0)
-            return pair->value;
-    }
-    return NULL;
+    const CSTValueIndex *index = (const CSTValueIndex *)cache->index;
+    auto found = index->find(std::string_view(key));
+    return found != index->end() ? found->second->value : NULL;
 }
 
 /* CSTValueCacheAdd() - copies the pair in front of the older ones; false when memory is short. */
@@ -640,7 +654,19 @@ Boolean CSTValueCacheAdd(CSTValueCache *cache, const char *key, const char *valu
         return false;
     pair->key = strdup(key);
     pair->value = strdup(value);
-    if (pair->key == NULL || pair->value == NULL) {
+    CSTValueIndex *index = (CSTValueIndex *)cache->index;
+    if (index == NULL && pair->key != NULL && pair->value != NULL)
+        index = new (std::nothrow) CSTValueIndex();
+    if (pair->key == NULL || pair->value == NULL || index == NULL) {
+        free(pair->key);
+        free(pair->value);
+        free(pair);
+        return false;
+    }
+    cache->index = index;
+    try {
+        (*index)[std::string_view(pair->key)] = pair;
+    } catch (...) {
         free(pair->key);
         free(pair->value);
         free(pair);
@@ -651,11 +677,13 @@ Boolean CSTValueCacheAdd(CSTValueCache *cache, const char *key, const char *valu
     return true;
 }
 
-/* CSTValueCacheRelease() - frees every pair. */
+/* CSTValueCacheRelease() - frees every pair and the index. */
 void CSTValueCacheRelease(CSTValueCache *cache)
 {
     if (cache == NULL)
         return;
+    delete (CSTValueIndex *)cache->index;
+    cache->index = NULL;
     while (cache->head != NULL) {
         CSTValuePair *next = cache->head->next;
         free(cache->head->key);
@@ -805,16 +833,11 @@ static bool HoldsWithoutValue(const char *name, UInt32 operation, SInt32 value)
 Boolean CSTCopyModelString(PMPrintSession session, const char *key, std::string &value)
 {
     value.clear();
-    if (key == NULL || key[0] == '\0')
+    PDECoreSettingValues setting;
+    if (key == NULL || key[0] == '\0' || !PDECoreGetSettingValues(session, key, &setting) || !setting.modelFound)
         return false;
-    CFStringRef name = CFStringCreateWithCString(NULL, key, kCFStringEncodingUTF8);
-    if (name == NULL)
-        return false;
-    CFStringRef stored = NULL;
-    bool found = PDECustomGetJobTicketPPDDict(session, name, &stored) == noErr && stored != NULL &&
-                 PDECoreGetUTF8String(stored, value);
-    CFRelease(name);
-    return found;
+    value = setting.modelString;
+    return true;
 }
 
 /* The position of the first choice of the PPD option whose keyword equals choice exactly. */

@@ -123,6 +123,7 @@ typedef struct CSTValuePair {
 
 typedef struct CSTValueCache {
     CSTValuePair *head;
+    void *index; /* key -> newest pair, made by the first add; freed by CSTValueCacheRelease */
 } CSTValueCache;
 
 /* What every step of a pass works on. */

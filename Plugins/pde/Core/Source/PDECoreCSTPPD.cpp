@@ -21,12 +21,19 @@
 #include <string.h>
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 static void ImplementPass(const CSTPassArguments *pass, const ppd_const_t *constraints, SInt32 count);
-static bool CurrentValue(const CSTPassArguments *pass, ppd_file_t *ppd, const char *option, std::string &value);
-static void DisableSingleControlOrItem(const CSTPassArguments *pass, const PDEControlTableItem *row, ppd_file_t *ppd,
-                                       const char *option, const char *choice);
-static SInt32 ChoiceIndex(ppd_file_t *ppd, const char *option, const char *choice, bool *optionFound);
+static bool CurrentValue(const CSTPassArguments *pass, ppd_file_t *ppd, const char *option, std::string &value,
+                         bool *cached);
+/* The PPD's option records by keyword, each looked up once per pass. */
+typedef std::unordered_map<std::string_view, ppd_option_t *> OptionRecords;
+
+static bool DisableSingleControlOrItem(const CSTPassArguments *pass, const PDEControlTableItem *row, ppd_file_t *ppd,
+                                       OptionRecords &records, const char *option, const char *choice);
+static ppd_option_t *FindRecord(OptionRecords &records, ppd_file_t *ppd, const char *option);
+static SInt32 ChoiceIndex(const ppd_option_t *record, const char *choice);
 static bool NameIs(const char *a, const char *b, size_t size);
 static void FreeNodes(UIConstraintsPPDState *state);
 
@@ -51,31 +58,64 @@ OSStatus UpdateUIConstraintsPPDArgument(const PDEControlTableItem *controlTable,
     return noErr;
 }
 
+/* What one pass knows of an option named by the first side of its constraints: whether the
+ * PPD has it and its current value, read at a given count of the pass's own changes. A value
+ * the pass's value cache holds stays fixed for the pass; any other is read again once the
+ * pass has changed a control's value or a setting since. */
+typedef struct PassValue {
+    bool known = false;
+    bool found = false;
+    bool cached = false;
+    unsigned changes = 0;
+    std::string value;
+} PassValue;
+
 /*
  * ImplementPass() - for each constraint in order: when O1 is a PPD option and its current
  * value equals C1 exactly, the control-table row of O2 has its control or choice disabled, and
- * the related controls of a control left disabled are disabled too.
+ * the related controls of a control left disabled are disabled too. Each option's value is
+ * read once (again after the pass changed a value), and the rows are found by key through an
+ * index of the first row of each key.
  */
 static void ImplementPass(const CSTPassArguments *pass, const ppd_const_t *constraints, SInt32 count)
 {
     ppd_file_t *ppd = NULL;
     if (GetPPDReference(pass->session, &ppd) != noErr || ppd == NULL)
         return;
-    std::string value;
+    std::unordered_map<std::string_view, PassValue> values;
+    std::unordered_map<std::string_view, const PDEControlTableItem *> rowsByKey;
+    OptionRecords records;
+    bool rowsIndexed = false;
+    unsigned changes = 0;
     for (SInt32 i = 0; i < count; i++) {
         const ppd_const_t *constraint = &constraints[i];
-        if (!CurrentValue(pass, ppd, constraint->option1, value) ||
-            !NameIs(value.c_str(), constraint->choice1, sizeof constraint->choice1))
+        if (memchr(constraint->option1, '\0', sizeof constraint->option1) == NULL)
             continue;
-        for (SInt32 r = 0; r < pass->rows; r++) {
-            const PDEControlTableItem *row = &pass->controlTable[r];
-            if (row->key == NULL || !NameIs(row->key, constraint->option2, sizeof constraint->option2))
-                continue;
-            DisableSingleControlOrItem(pass, row, ppd, constraint->option2, constraint->choice2);
-            UIConstraintsPPDDisableRelatedControl(pass->window, row->controlID, pass->keyTable, pass->nKeys,
-                                                  pass->signature);
-            break;
+        PassValue &current = values[std::string_view(constraint->option1)];
+        if (!current.known || (!current.cached && current.changes != changes)) {
+            current.found = CurrentValue(pass, ppd, constraint->option1, current.value, &current.cached);
+            current.known = true;
+            current.changes = changes;
         }
+        if (!current.found || !NameIs(current.value.c_str(), constraint->choice1, sizeof constraint->choice1) ||
+            memchr(constraint->option2, '\0', sizeof constraint->option2) == NULL)
+            continue;
+        if (!rowsIndexed) {
+            for (SInt32 r = 0; r < pass->rows; r++) {
+                const PDEControlTableItem *row = &pass->controlTable[r];
+                if (row->key != NULL)
+                    rowsByKey.emplace(std::string_view(row->key), row);
+            }
+            rowsIndexed = true;
+        }
+        auto found = rowsByKey.find(std::string_view(constraint->option2));
+        if (found == rowsByKey.end())
+            continue;
+        const PDEControlTableItem *row = found->second;
+        if (DisableSingleControlOrItem(pass, row, ppd, records, constraint->option2, constraint->choice2))
+            changes++;
+        UIConstraintsPPDDisableRelatedControl(pass->window, row->controlID, pass->keyTable, pass->nKeys,
+                                              pass->signature);
     }
 }
 
@@ -85,18 +125,21 @@ static void ImplementPass(const CSTPassArguments *pass, const ppd_const_t *const
  * the option's marked (else default) choice; for "Collate" without a model-dictionary entry
  * the choice at the ticket's collate flag. False when the PPD has no such option.
  */
-static bool CurrentValue(const CSTPassArguments *pass, ppd_file_t *ppd, const char *option, std::string &value)
+static bool CurrentValue(const CSTPassArguments *pass, ppd_file_t *ppd, const char *option, std::string &value,
+                         bool *cached)
 {
+    *cached = false;
     ppd_option_t *record = ppdFindOption(ppd, option);
     if (record == NULL || record->num_choices <= 0)
         return false;
-    const char *cached = CSTValueCacheLookup(pass->cache, option);
-    if (cached != NULL) {
-        value = cached;
+    const char *stored = CSTValueCacheLookup(pass->cache, option);
+    if (stored != NULL) {
+        value = stored;
+        *cached = true;
         return true;
     }
     if (CSTCopyModelString(pass->session, option, value)) {
-        CSTValueCacheAdd(pass->cache, option, value.c_str());
+        *cached = CSTValueCacheAdd(pass->cache, option, value.c_str());
         return true;
     }
     if (strcmp(option, kPPDPageSizeKeyword) == 0) {
@@ -106,7 +149,7 @@ static bool CurrentValue(const CSTPassArguments *pass, ppd_file_t *ppd, const ch
         if (owned && paper != NULL)
             CFRelease(paper);
         if (found) {
-            CSTValueCacheAdd(pass->cache, option, value.c_str());
+            *cached = CSTValueCacheAdd(pass->cache, option, value.c_str());
             return true;
         }
     }
@@ -141,28 +184,28 @@ static bool CurrentValue(const CSTPassArguments *pass, ppd_file_t *ppd, const ch
  * first when it shows the constrained choice. A current value on the disabled choice moves to
  * the first enabled one and is stored.
  */
-static void DisableSingleControlOrItem(const CSTPassArguments *pass, const PDEControlTableItem *row, ppd_file_t *ppd,
-                                       const char *option, const char *choice)
+static bool DisableSingleControlOrItem(const CSTPassArguments *pass, const PDEControlTableItem *row, ppd_file_t *ppd,
+                                       OptionRecords &records, const char *option, const char *choice)
 {
     ControlRef control = CSTFindControl(pass->window, pass->signature, row->controlID);
     if (control == NULL || row->kind == kPDEControlKindIcon)
-        return;
-    bool optionFound = false;
+        return false;
+    bool changed = false;
     std::string current;
     switch (row->kind) {
     case kPDEControlKindPopupButton: {
         if (choice[0] == '\0') {
             DisableControl(control);
-            return;
+            return false;
         }
         MenuRef menu = GetControlPopupMenuHandle(control);
-        SInt32 index = row->option != NULL ? ChoiceIndex(ppd, option, choice, &optionFound) : -1;
+        SInt32 index = row->option != NULL ? ChoiceIndex(FindRecord(records, ppd, option), choice) : -1;
         if (index < 0 || menu == NULL)
-            return;
+            return false;
         if (IsMenuItemEnabled(menu, (MenuItemIndex)(index + 1)))
             DisableMenuItem(menu, (MenuItemIndex)(index + 1));
         if (!CSTCopyModelString(pass->session, option, current))
-            return;
+            return false;
         if (current == choice) {
             SInt32 first = CSTFirstEnabledMenuItem(control);
             if (first > 0) {
@@ -172,34 +215,36 @@ static void DisableSingleControlOrItem(const CSTPassArguments *pass, const PDECo
                 DisableControl(control);
             }
             CSTStoreSetting(pass->session, row, option, control);
+            changed = true;
         }
         if (CSTCountEnabledMenuItems(control) == 1)
             DisableControl(control);
-        return;
+        return changed;
     }
     case kPDEControlKindCheckBox: {
-        SInt32 index = choice[0] != '\0' ? ChoiceIndex(ppd, option, choice, &optionFound) : -1;
+        SInt32 index = choice[0] != '\0' ? ChoiceIndex(FindRecord(records, ppd, option), choice) : -1;
         if (index >= 0 && CSTCopyModelString(pass->session, option, current) && current == choice &&
             GetControl32BitValue(control) == index) {
             SetControl32BitValue(control, index == 0 ? 1 : 0);
             CSTStoreSetting(pass->session, row, option, control);
+            changed = true;
         }
         DisableControl(control);
-        return;
+        return changed;
     }
     case kPDEControlKindRadioGroup: {
         if (choice[0] == '\0') {
             DisableControl(control);
-            return;
+            return false;
         }
-        SInt32 index = ChoiceIndex(ppd, option, choice, &optionFound);
+        SInt32 index = ChoiceIndex(FindRecord(records, ppd, option), choice);
         if (index < 0)
-            return;
+            return false;
         ControlRef button = CSTRadioButton(control, index + 1);
         if (button != NULL && CSTRadioButtonOwnEnabled(button))
             DisableControl(button);
         if (!CSTCopyModelString(pass->session, option, current))
-            return;
+            return false;
         if (current == choice) {
             SInt32 first = CSTFirstEnabledRadioButton(control);
             if (first > 0) {
@@ -209,14 +254,15 @@ static void DisableSingleControlOrItem(const CSTPassArguments *pass, const PDECo
                 DisableControl(control);
             }
             CSTStoreSetting(pass->session, row, option, control);
+            changed = true;
         }
         if (CSTCountEnabledRadioButtons(control) == 1)
             DisableControl(control);
-        return;
+        return changed;
     }
     default:
         DisableControl(control);
-        return;
+        return false;
     }
 }
 
@@ -338,12 +384,21 @@ OSStatus ReleaseUIConstrainstPPDListForEveryUserPaneArgument(PMPrintSession sess
 
 /* ---- helpers --------------------------------------------------------------------------- */
 
-/* The position of the choice (exact keyword) in the PPD option; -1 when none. *optionFound
- * tells whether the option exists. */
-static SInt32 ChoiceIndex(ppd_file_t *ppd, const char *option, const char *choice, bool *optionFound)
+/* The PPD's record of the option (NULL when none), from the pass's table when looked up
+ * before. */
+static ppd_option_t *FindRecord(OptionRecords &records, ppd_file_t *ppd, const char *option)
 {
+    auto found = records.find(std::string_view(option));
+    if (found != records.end())
+        return found->second;
     ppd_option_t *record = ppdFindOption(ppd, option);
-    *optionFound = record != NULL;
+    records.emplace(std::string_view(option), record);
+    return record;
+}
+
+/* The position of the choice (exact keyword) in the PPD option; -1 when none. */
+static SInt32 ChoiceIndex(const ppd_option_t *record, const char *choice)
+{
     for (int i = 0; record != NULL && i < record->num_choices; i++) {
         if (strcmp(record->choices[i].choice, choice) == 0)
             return i;

@@ -11,6 +11,7 @@
 #include "PDECoreDeviceInfoHooks.h"
 #include "PDECoreEvents.h"
 #include "PDECoreFrame.h"
+#include "PDECoreLogging.h"
 #include "PDECoreModels.h"
 #include "PDECorePlist.h"
 #include "PDECorePreferences.h"
@@ -387,6 +388,13 @@ static Boolean CheckModelAndBundle(PDECoreContext *context, PMPrintSession sessi
                       CFBooleanGetValue((CFBooleanRef)enable);
             CFRelease(section);
         }
+        if (!enabled)
+            Logging("%@: the driver's customisation file does not enable this pane\n", context->bundleName);
+    } else {
+        /* The PPD's texts go in as arguments, never as the format. */
+        Logging("%@: the queue's printer (manufacturer \"%s\", model \"%s\") is not a model this driver serves\n",
+                context->bundleName, ppd->manufacturer != NULL ? ppd->manufacturer : "",
+                ppd->modelname != NULL ? ppd->modelname : "");
     }
     FreePPDReference(ppd);
     return enabled;

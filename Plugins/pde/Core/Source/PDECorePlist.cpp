@@ -1,17 +1,27 @@
 /*
  * PDECorePlist.cpp - reading and writing property-list files.
+ *
+ * Immutable reads go through a cache of parsed files keyed by path and by the file's identity
+ * (device, inode, size, modification time): an unchanged file is parsed once and every caller
+ * gets the same immutable property list, retained; a changed or replaced file is read again at
+ * its next use. A file modified less than kMyPListRacySeconds before it was read could change
+ * again without its identity changing (timestamps are coarse), so until that time has passed
+ * its bytes are kept and compared at each use.
  */
 #include "PDECorePlist.h"
 
 #include "PDECoreUTF8.h"
 
 #include <errno.h>
+#include <time.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,7 +35,15 @@
 /* Default permission bits of a new file, less the process's file-creation mask. */
 #define kMyPListDefaultFileMode 0666
 
+/* Files the parse cache holds at most; the oldest entry goes first. */
+#define kMyPListCacheEntries 64
+
+/* How long after its modification a file's identity alone is not trusted. */
+#define kMyPListRacySeconds 2
+
 static bool ReadWholeFile(const std::string &path, std::vector<UInt8> &bytes);
+static CFPropertyListRef ParseBytes(const std::vector<UInt8> &bytes, CFOptionFlags mutability);
+static CFPropertyListRef CopyCachedFile(const std::string &path);
 static bool WriteWholeFile(int fd, const UInt8 *bytes, size_t length);
 static int CreateTempFileBeside(const std::string &path, std::string &tempPath);
 
@@ -37,19 +55,14 @@ static int CreateTempFileBeside(const std::string &path, std::string &tempPath);
 CFPropertyListRef MyPListCreateFromPathString(CFStringRef path, CFOptionFlags mutability)
 {
     std::string cpath;
+    if (path == NULL || !(PDECoreGetUTF8String(path, cpath) && !cpath.empty()))
+        return NULL;
+    if (mutability == kMyPListImmutable)
+        return CopyCachedFile(cpath);
     std::vector<UInt8> bytes;
-    if (path == NULL || !(PDECoreGetUTF8String(path, cpath) && !cpath.empty()) || !ReadWholeFile(cpath, bytes))
+    if (!ReadWholeFile(cpath, bytes))
         return NULL;
-
-    CFDataRef data = CFDataCreate(kCFAllocatorDefault, bytes.data(), (CFIndex)bytes.size());
-    if (data == NULL)
-        return NULL;
-    CFStringRef error = NULL;
-    CFPropertyListRef plist = CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, mutability, &error);
-    if (error != NULL)
-        CFRelease(error);
-    CFRelease(data);
-    return plist;
+    return ParseBytes(bytes, mutability);
 }
 
 /*
@@ -201,6 +214,140 @@ static bool ReadWholeFile(const std::string &path, std::vector<UInt8> &bytes)
     }
     close(fd);
     return ok;
+}
+
+/*
+ * ParseBytes() - the bytes parsed as an XML property list with the mutability. Returns a new
+ * property list (the caller releases it), NULL when they are not one.
+ */
+static CFPropertyListRef ParseBytes(const std::vector<UInt8> &bytes, CFOptionFlags mutability)
+{
+    CFDataRef data = CFDataCreate(kCFAllocatorDefault, bytes.data(), (CFIndex)bytes.size());
+    if (data == NULL)
+        return NULL;
+    CFStringRef error = NULL;
+    CFPropertyListRef plist = CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, mutability, &error);
+    if (error != NULL)
+        CFRelease(error);
+    CFRelease(data);
+    return plist;
+}
+
+/* ---- the parse cache ------------------------------------------------------------------- */
+
+/* One parsed file: its identity when read, the property list (owned, immutable), and while
+ * the identity is not yet trusted the bytes it was parsed from. */
+typedef struct CachedPList {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    struct timespec modified;
+    CFPropertyListRef plist;
+    bool racy;
+    std::vector<UInt8> bytes;
+    unsigned long long used;
+} CachedPList;
+
+typedef struct PListCache {
+    std::mutex lock;
+    std::map<std::string, CachedPList> files;
+    unsigned long long uses = 0;
+} PListCache;
+
+/* The cache; made once and never freed (the property lists it holds live as long as the
+ * process). */
+static PListCache &Cache()
+{
+    static PListCache *cache = new PListCache;
+    return *cache;
+}
+
+/* Whether the stat describes the same file contents as the entry (by identity). */
+static bool SameIdentity(const CachedPList &entry, const struct stat &st)
+{
+    return entry.device == st.st_dev && entry.inode == st.st_ino && entry.size == st.st_size &&
+           entry.modified.tv_sec == st.st_mtim.tv_sec && entry.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+/* Whether a file modified at that time may still change without its identity changing. */
+static bool IsRacy(const struct timespec &modified)
+{
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return true;
+    return now.tv_sec < modified.tv_sec + kMyPListRacySeconds ||
+           (now.tv_sec == modified.tv_sec + kMyPListRacySeconds && now.tv_nsec <= modified.tv_nsec);
+}
+
+/*
+ * CopyCachedFile() - the immutable property list of the file at path: the cached one when the
+ * file is unchanged, else the file read and parsed (and cached when its identity stayed the
+ * same while it was read). Returns it retained for the caller, NULL when the file cannot be
+ * read or parsed.
+ */
+static CFPropertyListRef CopyCachedFile(const std::string &path)
+{
+    PListCache &cache = Cache();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    struct stat before;
+    bool identified = stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
+    auto found = identified ? cache.files.find(path) : cache.files.end();
+    std::vector<UInt8> bytes;
+    bool read = false;
+    if (found != cache.files.end() && SameIdentity(found->second, before)) {
+        CachedPList &entry = found->second;
+        if (entry.racy) {
+            if (!ReadWholeFile(path, bytes))
+                return NULL;
+            read = true;
+        }
+        if (!read || bytes == entry.bytes) {
+            entry.racy = entry.racy && IsRacy(entry.modified);
+            if (!entry.racy)
+                std::vector<UInt8>().swap(entry.bytes);
+            entry.used = ++cache.uses;
+            CFRetain(entry.plist);
+            return entry.plist;
+        }
+    }
+    if (!read && !ReadWholeFile(path, bytes))
+        return NULL;
+    CFPropertyListRef plist = ParseBytes(bytes, kMyPListImmutable);
+    if (plist == NULL)
+        return NULL;
+    struct stat after;
+    if (!identified || stat(path.c_str(), &after) != 0 || before.st_dev != after.st_dev ||
+        before.st_ino != after.st_ino || before.st_size != after.st_size ||
+        before.st_mtim.tv_sec != after.st_mtim.tv_sec || before.st_mtim.tv_nsec != after.st_mtim.tv_nsec ||
+        (off_t)bytes.size() != before.st_size)
+        return plist; /* changing while read: not kept */
+    found = cache.files.find(path);
+    if (found == cache.files.end() && cache.files.size() >= kMyPListCacheEntries) {
+        auto oldest = cache.files.begin();
+        for (auto it = cache.files.begin(); it != cache.files.end(); ++it) {
+            if (it->second.used < oldest->second.used)
+                oldest = it;
+        }
+        CFRelease(oldest->second.plist);
+        cache.files.erase(oldest);
+    }
+    if (found == cache.files.end())
+        found = cache.files.emplace(path, CachedPList()).first;
+    else
+        CFRelease(found->second.plist);
+    CachedPList &entry = found->second;
+    entry.device = before.st_dev;
+    entry.inode = before.st_ino;
+    entry.size = before.st_size;
+    entry.modified = before.st_mtim;
+    entry.plist = plist;
+    entry.racy = IsRacy(before.st_mtim);
+    entry.bytes.clear();
+    if (entry.racy)
+        entry.bytes.swap(bytes);
+    entry.used = ++cache.uses;
+    CFRetain(plist);
+    return plist;
 }
 
 /*

@@ -7,18 +7,6 @@
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kFinishingPendingDialogVTable = {};
 
-/* DivideOutput1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *DivideOutput1MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
-/* Chapter1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Chapter1MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
 /* ImageShift1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *ImageShift1MDlgQueryInterface(void)
 {
@@ -33,12 +21,6 @@ const CoreDialogVTable *ImageShift2MDlgQueryInterface(void)
 
 /* ImageShift3MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *ImageShift3MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
-/* PrintPosition1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *PrintPosition1MDlgQueryInterface(void)
 {
     return &kFinishingPendingDialogVTable;
 }

@@ -11,8 +11,10 @@
 #include "PDECoreCST.h"
 #include "PDECoreCSTFile.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 static CFDictionaryRef CopyGroupDictionary(const OutputDialogDescription *description, PMPrintSession session,
                                            CFDictionaryRef *section);
@@ -49,6 +51,11 @@ OSStatus OutputDialogCreateData(const OutputDialogDescription *description, void
     GetPPDReference(session, &ppd);
     PDEControlTableInitialize(description->controls, description->rows, dialog, ppd, group);
     FreePPDReference(ppd);
+    for (const UInt32 *id = description->secretIDs; id != NULL && *id != 0; id++) {
+        PDEControlData *record = OutputDialogFindRecord(dialog, *id);
+        if (record != NULL)
+            record->secret = true;
+    }
     dialog->accepted = 0;
     OutputDialogLoadPlist(dialog, true);
     if (section != NULL)
@@ -200,6 +207,8 @@ OSStatus OutputDialogSaveData(void *data, WindowRef window, CFMutableDictionaryR
         const PDEControlTableItem *row = &description->controls[i];
         PDEControlData *record = PDEControlTableGetRecord(row, dialog);
         if (record == NULL || !record->enabled || row->key == NULL)
+            continue;
+        if (saveMode == kSaveModeUserPlist && !OutputDialogMayKeepInUserFile(dialog, row, record))
             continue;
         StoreRecord(dialog, row, record, dictionary, saveMode);
     }
@@ -427,9 +436,57 @@ void OutputDialogWriteSaveConfig(OutputDialogData *data)
         }
         WriteDictionaryToPlistFile(user, path);
         CFRelease(user);
+        if (OutputDialogKeepsSecret(data))
+            OutputRestrictUserFile(path);
     }
     if (path != NULL)
         CFRelease(path);
+}
+
+/*
+ * OutputDialogMayKeepInUserFile() - see the header.
+ */
+Boolean OutputDialogMayKeepInUserFile(const OutputDialogData *data, const PDEControlTableItem *row,
+                                      const PDEControlData *record)
+{
+    if (data == NULL || row == NULL || record == NULL)
+        return false;
+    if (!record->secret)
+        return true;
+    CFStringRef key = CreateKey(row->key);
+    Boolean target = PDECoreIsEncryptionTargetArgument(key, data->session);
+    if (key != NULL)
+        CFRelease(key);
+    return target;
+}
+
+/*
+ * OutputDialogKeepsSecret() - see the header.
+ */
+Boolean OutputDialogKeepsSecret(OutputDialogData *data)
+{
+    if (data == NULL || data->description->secretIDs == NULL)
+        return false;
+    PDEControlData *save = OutputDialogFindRecord(data, data->description->saveConfigID);
+    if (data->description->saveConfigID != 0 && (save == NULL || save->value != 1))
+        return false;
+    for (const UInt32 *id = data->description->secretIDs; *id != 0; id++) {
+        const PDEControlTableItem *row = OutputDialogFindRow(data, *id);
+        PDEControlData *record = PDEControlTableGetRecord(row, data);
+        if (record != NULL && record->enabled && row->key != NULL && OutputDialogMayKeepInUserFile(data, row, record))
+            return true;
+    }
+    return false;
+}
+
+/*
+ * OutputRestrictUserFile() - see the header.
+ */
+void OutputRestrictUserFile(CFStringRef path)
+{
+    char buffer[PATH_MAX];
+    if (path != NULL && CFStringGetFileSystemRepresentation(path, buffer, sizeof buffer))
+        chmod(buffer, kOutputSecretFileMode);
 }
 
 /*

@@ -18,6 +18,11 @@
  * the keyword of its PPD choice. The save-config booleans live in the queue's user preference
  * file under the description's keys; their defaults are "Default" of the same keys in the
  * group dictionary.
+ *
+ * Password fields (secretIDs): their text never reaches an alert or a summary; in the user
+ * preference file they are stored only when their key is an encryption target of the
+ * customisation file (enciphered), and a user file that holds one is made readable by its
+ * owner only.
  */
 #ifndef OUTPUT_DIALOG_PATTERN_H
 #define OUTPUT_DIALOG_PATTERN_H
@@ -93,6 +98,7 @@ typedef struct OutputDialogDescription {
     SInt32 iconIndex;                  /* its Output icon (DrawOutputIconArgument) */
     size_t dataSize;                   /* sizeof the family's data */
     OutputDialogHooks hooks;
+    const UInt32 *secretIDs;           /* password fields, 0-terminated, or NULL */
 } OutputDialogDescription;
 
 /* The first part of every Output dialog's data. */
@@ -177,6 +183,17 @@ void OutputDialogWriteSaveConfig(OutputDialogData *data);
 /* SaveData into the model dictionary and its string values into the ticket's PPD dictionary,
  * when both exist. */
 void OutputDialogCopyToTicket(OutputDialogData *data);
+/* Whether a keyed record may be kept in the user preference file: not a password, or a
+ * password whose key is an encryption target. */
+Boolean OutputDialogMayKeepInUserFile(const OutputDialogData *data, const PDEControlTableItem *row,
+                                      const PDEControlData *record);
+/* Whether saving into the user file (keep-settings on) stores a password. */
+Boolean OutputDialogKeepsSecret(OutputDialogData *data);
+/* Makes the user preference file at path readable and writable by its owner only. */
+void OutputRestrictUserFile(CFStringRef path);
+/* The mode of a user preference file that holds a secret. */
+#define kOutputSecretFileMode 0600
+
 /* The value of a record as the summary shows it (see OutputCopySummaryValue). */
 CFStringRef OutputDialogCopyRecordSummaryValue(const PDEControlData *record, Boolean secret, SInt32 mode);
 

@@ -7,12 +7,6 @@
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kOutputPendingDialogVTable = {};
 
-/* Secure1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *Secure1MDlgQueryInterface(void)
-{
-    return &kOutputPendingDialogVTable;
-}
-
 /* Secure1PDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Secure1PDlgQueryInterface(void)
 {

@@ -129,7 +129,7 @@ static const SetupPPDKeyItem kSetupPPDKeyTableTrayMain1P[] = {
     {"", 0, NULL},
 };
 
-static const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[] = {
+const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[] = {
     {"QVInputSlot", kTrayMainTrayID, &kTrayListTray},
     {"QVMediaTypeButton", kTrayMainPaperButtonID, NULL},
     {"OutputBin", kTrayMainBinID, &kTrayListBin},
@@ -138,6 +138,7 @@ static const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[] = {
     {"Tandem", kTrayMainTandemID, NULL},
     {"", 0, NULL},
 };
+const SInt32 iCountSetupPPDKeyTableTrayMain2M = kTrayRows(kSetupPPDKeyTableTrayMain2M) - 1;
 
 /* ---- compiled rules ------------------------------------------------------------------------ */
 
@@ -262,7 +263,6 @@ static void BringDialogsToFront(TrayMainData *pane, Boolean withAlert);
 static void CoupleTrayAndMedia(TrayMainData *pane);
 static void RunRules(TrayMainData *pane);
 static void OpenGroupDialog(TrayMainData *pane, UInt32 groupID);
-static void CopyTrayStates(TrayMainData *pane, ControlRef popup);
 static ControlRef FindControl(const TrayMainData *pane, UInt32 id);
 static const PDEControlTableItem *RowOfID(const TrayMainVariant *variant, UInt32 id);
 static const PDEControlTableItem *RowOfRecord(const TrayMainData *pane, const PDEControlData *record);
@@ -789,10 +789,13 @@ static OSStatus OnChangedItem(TrayMainData *pane, PDEControlData *record)
         } else {
             popup = FindControl(pane, kTrayMainTrayID);
         }
-        CopyTrayStates(pane, popup);
+        TrayMainCopyMenuStates(pane->trays, popup != NULL ? GetControlPopupMenuHandle(popup) : NULL);
         OpenGroupDialog(pane, kTrayGroupTrayList);
+        /* The dialog changed the trays: the model dictionary and the detail list follow. */
+        PDECoreUpdateArgument(1, pane->session);
     } else if (record == &pane->paperButton && plugin != NULL) {
         OpenGroupDialog(pane, kTrayGroupPaperTypeSet);
+        PDECoreUpdateArgument(1, pane->session);
     }
 
     const PDEControlTableItem *row = RowOfRecord(pane, record);
@@ -889,15 +892,15 @@ static void OpenGroupDialog(TrayMainData *pane, UInt32 groupID)
         CFRelease(key);
 }
 
-/* Each tray is enabled exactly when its item of the popup is: item k stands for tray k - 1. */
-static void CopyTrayStates(TrayMainData *pane, ControlRef popup)
+/* TrayMainCopyMenuStates() - each tray is enabled exactly when its item of the tray menu is:
+ * item k stands for tray k - 1. Nothing for NULL. */
+void TrayMainCopyMenuStates(TrayOptionContext *trays, MenuRef menu)
 {
-    MenuRef menu = popup != NULL ? GetControlPopupMenuHandle(popup) : NULL;
-    if (menu == NULL || pane->trays == NULL)
+    if (menu == NULL || trays == NULL)
         return;
     SInt32 items = CountMenuItems(menu);
-    for (SInt32 item = 1; item <= items && item <= pane->trays->trayCount; item++)
-        pane->trays->trays[item - 1].enabled = IsMenuItemEnabled(menu, (MenuItemIndex)item);
+    for (SInt32 item = 1; item <= items && item <= trays->trayCount; item++)
+        trays->trays[item - 1].enabled = IsMenuItemEnabled(menu, (MenuItemIndex)item);
 }
 
 /* The window's control {'QVTr', id}, NULL when the pane is not embedded or has none. */

@@ -92,11 +92,16 @@ OSStatus TrayMain1POnChangedItem(void *refcon, WindowRef window, PDEControlData 
 
 /* Gives a 1M or 2M pane the plug-in's tray option context (nothing for 1P or NULL). */
 void TrayMainAttachTrayContext(const CorePluginMainPane *main, TrayOptionContext *trays);
+/* Each tray is enabled exactly when its item of a tray menu ("QVInputSlot" in choice order)
+ * is: item k stands for tray k - 1. Nothing for NULL. */
+void TrayMainCopyMenuStates(TrayOptionContext *trays, MenuRef menu);
 /* Whether the pane is the 2M variant. */
 Boolean TrayMainIs2M(const CorePluginMainPane *main);
 /* The key tables, for the tray-list dialog's rules. */
 extern const SetupPPDKeyItem kSetupPPDKeyTableTrayMain1M[];
 extern const SInt32 iCountSetupPPDKeyTableTrayMain1M;
+extern const SetupPPDKeyItem kSetupPPDKeyTableTrayMain2M[];
+extern const SInt32 iCountSetupPPDKeyTableTrayMain2M;
 
 /* ---- the tray detail view ------------------------------------------------------------------- */
 
