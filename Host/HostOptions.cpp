@@ -43,6 +43,7 @@ const char *HostUsage(void)
            "  key NAME             press return, enter, escape, space, up, down, left, right, tab\n"
            "                       (or a character; prefixes cmd-, shift-, option-, control-)\n"
            "  answer N             the next alert ends with button N (1 OK, 2 Cancel, 3 other)\n"
+           "  choosefile [PATH]    answer the open file chooser with the file PATH (no PATH: cancel)\n"
            "  paste, select, open, expand, collapse, activate, resize\n"
            "                       the input source's other actions (data browsers, windows)\n"
            "  print                click Print; when no pane refuses, every pane saves its values\n"

@@ -19,6 +19,7 @@
 #include <HIToolbox/Appearance.h>
 #include <HIToolbox/Icons.h>
 #include <HIToolbox/DataBrowser.h>
+#include <HIToolbox/Navigation.h>
 #include <HIToolbox/Nib.h>
 #include <HIToolbox/Scrap.h>
 #include <HIToolbox/PlatformUI.h>

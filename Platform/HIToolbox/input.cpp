@@ -47,7 +47,7 @@ const KeyName kKeys[] = {
 };
 
 const char *const kVerbs[] = {"click", "choose", "check", "type", "paste", "key", "answer", "select",
-                              "open", "expand", "collapse", "activate", "resize"};
+                              "open", "expand", "collapse", "activate", "resize", "choosefile"};
 
 /* Splits off the next word (a quoted '...' word keeps its spaces). */
 bool NextWord(const std::string &line, size_t *pos, std::string *word)
@@ -562,6 +562,8 @@ OSStatus PerformAction(const std::string &line, std::string *message)
             SendKey(w, ch, keyCode, modifiers, text);
     } else if (verb == "answer") {
         status = Fail(&why, "no alert is up", kPlatformInputNoAlert);
+    } else if (verb == "choosefile") {
+        status = Fail(&why, "no file chooser is open", kPlatformInputBadAction);
     } else if (verb == "activate" || verb == "collapse" || verb == "expand" || verb == "resize") {
         Window *w = FrontReachableWindow();
         std::string a, b;

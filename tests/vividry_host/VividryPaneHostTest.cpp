@@ -260,3 +260,58 @@ TEST_F(VividryPaneTest, DownloadButtonStartsTheUtility)
 }
 
 } // namespace
+
+#include "SnmpAgentProfiles.h"
+
+namespace {
+
+/* The profile management dialog from the quality dialog, with the test agent holding the
+ * printer's profiles: a printer profile moved to the registered list and one made by hand (its
+ * file picked with the file chooser) are written to the user file on OK; a cancelled dialog leaves the file and the lists as they were. */
+TEST_F(VividryPaneTest, ProfileDialogRegistersAndCancelRestores)
+{
+    SnmpAgent::IsolateClientState();
+    SnmpAgent agent;
+    ASSERT_TRUE(agent.Start()) << agent.LastError();
+    ASSERT_TRUE(SnmpAgentSetProfileTable(agent, {{1, 5, "Screen", "screen.icc", 2, 6, 1},
+                                                 {2, 4, "Press", "press.icc", 3, 10, 1}}));
+    HostOptions options = DemoOptions();
+    options.deviceURI = agent.DeviceURI("X7700");
+    std::string user = UserPrefs() + "/Kestrova.printers.X7700.X7700.plist";
+    HostRun run = Run(options, "pane Vividry\n"
+                               "click QVIq 1202\n"
+                               "click QVIq 6502\n"
+                               "show\n"
+                               "click QVIq 5200\n"
+                               "click QVIq 5102\n"
+                               "click QVIq 5303\n"
+                               "choosefile /Users/me/Color Profiles/hand.icc\n"
+                               "type QVIq 5305 Hand\n"
+                               "show\n"
+                               "key return\n"
+                               "show\n"
+                               "key escape\n");
+    ASSERT_TRUE(run.ok) << run.err << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("  row 1 - \"screen.icc\" \"Screen\" \"Flash\"\n")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("  row 2 - \"hand.icc\" \"Hand\" \"Disk\"\n")) << run.out;
+    /* Back in the quality dialog: PPD choices, then the two registered profiles. */
+    EXPECT_NE(std::string::npos, ControlLine(run, "QVIq 6010").find(" popb 1 1 5 ")) << run.out;
+    std::string saved = ReadWholeFile(user);
+    EXPECT_NE(std::string::npos, saved.find("<string>screen.icc</string>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<string>hand.icc</string>")) << saved;
+
+    run = Run(options, "pane Vividry\n"
+                       "click QVIq 1202\n"
+                       "click QVIq 6502\n"
+                       "click QVIq 5103\n"
+                       "click QVIq 5103\n"
+                       "show\n"
+                       "key escape\n"
+                       "show\n"
+                       "key escape\n");
+    ASSERT_TRUE(run.ok) << run.err << run.out;
+    EXPECT_EQ(saved, ReadWholeFile(user));
+    EXPECT_NE(std::string::npos, ControlLine(run, "QVIq 6010").find(" popb 1 1 5 ")) << run.out;
+}
+
+} // namespace
