@@ -69,6 +69,7 @@ Boolean PDECoreGetSettingValues(PMPrintSession session, const char *name, PDECor
     values->ticketNumber = -1;
     values->modelFound = false;
     values->modelString.clear();
+    values->modelAbsent = false;
     if (name == NULL || name[0] == '\0')
         return false;
 
@@ -159,8 +160,9 @@ static void ReadValues(PMPrintSession session, const char *name, PDECoreSettingV
     values->ticketFound = PDECoreGetConditionTicketValue(session, name, &values->ticketNumber);
     CFStringRef key = CFStringCreateWithCString(NULL, name, kCFStringEncodingUTF8);
     CFStringRef stored = NULL;
-    values->modelFound = key != NULL && PDECustomGetJobTicketPPDDict(session, key, &stored) == noErr &&
-                         stored != NULL && PDECoreGetUTF8String(stored, values->modelString);
+    bool present = key != NULL && PDECustomGetJobTicketPPDDict(session, key, &stored) == noErr && stored != NULL;
+    values->modelFound = present && PDECoreGetUTF8String(stored, values->modelString);
+    values->modelAbsent = key != NULL && !present;
     if (!values->modelFound)
         values->modelString.clear();
     if (key != NULL)
