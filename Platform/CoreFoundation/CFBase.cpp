@@ -3,6 +3,7 @@
  * the allocator constants, kCFNull and the registry of types added by other services.
  */
 #include "CFInternal.h"
+#include "PlatformStateChanges.h"
 
 #include <climits>
 #include <cstdio>
@@ -226,7 +227,30 @@ CFTypeRef PlatformCFCreateInstance(CFTypeID typeID, size_t size)
     return base;
 }
 
+/* The count of state changes and the last kLoggedChanges of them: a keyed change holds its
+ * container and its key's text, any other change a NULL container. */
+#define kLoggedChanges 64
+
+struct LoggedChange {
+    const void *container;
+    char key[kPlatformChangeKeySize];
+};
+
 static std::atomic<UInt64> gStateChanges{0};
+static std::mutex gChangeLock;
+static LoggedChange gChangeLog[kLoggedChanges];
+
+/* Counts a change and logs it in its slot (a key whose text does not fit logs as any change). */
+static void LogChange(const void *container, CFStringRef key)
+{
+    std::lock_guard<std::mutex> hold(gChangeLock);
+    UInt64 change = gStateChanges.load(std::memory_order_relaxed) + 1;
+    LoggedChange &slot = gChangeLog[change % kLoggedChanges];
+    slot.container = NULL;
+    if (key != NULL && CFStringGetCString(key, slot.key, sizeof slot.key, kCFStringEncodingUTF8))
+        slot.container = container;
+    gStateChanges.store(change, std::memory_order_relaxed);
+}
 
 UInt64 PlatformStateChangeCount(void)
 {
@@ -235,7 +259,30 @@ UInt64 PlatformStateChangeCount(void)
 
 void PlatformNoteStateChange(void)
 {
-    gStateChanges.fetch_add(1, std::memory_order_relaxed);
+    LogChange(NULL, NULL);
+}
+
+void __CFNoteKeyedChange(const void *container, CFStringRef key)
+{
+    LogChange(container, key);
+}
+
+Boolean PlatformGetKeyedChange(UInt64 change, const void **container, char key[kPlatformChangeKeySize])
+{
+    if (container == NULL || key == NULL)
+        return false;
+    *container = NULL;
+    key[0] = '\0';
+    std::lock_guard<std::mutex> hold(gChangeLock);
+    UInt64 count = gStateChanges.load(std::memory_order_relaxed);
+    if (change == 0 || change > count || count - change >= kLoggedChanges)
+        return false;
+    const LoggedChange &slot = gChangeLog[change % kLoggedChanges];
+    if (slot.container == NULL)
+        return false;
+    *container = slot.container;
+    memcpy(key, slot.key, kPlatformChangeKeySize);
+    return true;
 }
 
 void __CFLogImmutableMutation(const char *fn)

@@ -184,7 +184,21 @@ __CFDictionary *CheckMutable(CFMutableDictionaryRef theDict, const char *fn)
         __CFLogImmutableMutation(fn);
         return nullptr;
     }
-    PlatformNoteStateChange();
+    return d;
+}
+
+/* CheckMutable() that also counts the change: of that key when the dictionary's keys are
+ * platform objects and a key is given, of anything else otherwise. */
+__CFDictionary *CheckMutableCounted(CFMutableDictionaryRef theDict, const char *fn, const void *key, bool keyed)
+{
+    __CFDictionary *d = CheckMutable(theDict, fn);
+    if (d == nullptr)
+        return nullptr;
+    bool platformKeys = d->keyCallBacks.retain == __CFTypeRetainCallBack || d->keyCallBacks.retain == CopyStringKey;
+    if (keyed && platformKeys && key != nullptr && CFGetTypeID(static_cast<CFTypeRef>(key)) == CFStringGetTypeID())
+        __CFNoteKeyedChange(d, static_cast<CFStringRef>(key));
+    else
+        PlatformNoteStateChange();
     return d;
 }
 
@@ -382,7 +396,7 @@ void CFDictionaryApplyFunction(CFDictionaryRef theDict, CFDictionaryApplierFunct
 /* Adds the pair when key is absent; does nothing when present. */
 void CFDictionaryAddValue(CFMutableDictionaryRef theDict, const void *key, const void *value)
 {
-    __CFDictionary *d = CheckMutable(theDict, "CFDictionaryAddValue");
+    __CFDictionary *d = CheckMutableCounted(theDict, "CFDictionaryAddValue", key, true);
     if (d == nullptr)
         return;
     CFHashCode h = HashKey(d, key);
@@ -393,7 +407,7 @@ void CFDictionaryAddValue(CFMutableDictionaryRef theDict, const void *key, const
 /* Sets key's value, adding the pair when key is absent. */
 void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void *key, const void *value)
 {
-    __CFDictionary *d = CheckMutable(theDict, "CFDictionarySetValue");
+    __CFDictionary *d = CheckMutableCounted(theDict, "CFDictionarySetValue", key, true);
     if (d == nullptr)
         return;
     CFHashCode h = HashKey(d, key);
@@ -407,7 +421,7 @@ void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void *key, const
 /* Replaces key's value when key is present; does nothing when absent. */
 void CFDictionaryReplaceValue(CFMutableDictionaryRef theDict, const void *key, const void *value)
 {
-    __CFDictionary *d = CheckMutable(theDict, "CFDictionaryReplaceValue");
+    __CFDictionary *d = CheckMutableCounted(theDict, "CFDictionaryReplaceValue", key, true);
     if (d == nullptr)
         return;
     long at = FindKey(d, key, HashKey(d, key));
@@ -418,7 +432,7 @@ void CFDictionaryReplaceValue(CFMutableDictionaryRef theDict, const void *key, c
 /* Removes key's entry when present. */
 void CFDictionaryRemoveValue(CFMutableDictionaryRef theDict, const void *key)
 {
-    __CFDictionary *d = CheckMutable(theDict, "CFDictionaryRemoveValue");
+    __CFDictionary *d = CheckMutableCounted(theDict, "CFDictionaryRemoveValue", key, true);
     if (d == nullptr)
         return;
     long at = FindKey(d, key, HashKey(d, key));
@@ -433,7 +447,7 @@ void CFDictionaryRemoveValue(CFMutableDictionaryRef theDict, const void *key)
 /* Removes every entry. */
 void CFDictionaryRemoveAllValues(CFMutableDictionaryRef theDict)
 {
-    __CFDictionary *d = CheckMutable(theDict, "CFDictionaryRemoveAllValues");
+    __CFDictionary *d = CheckMutableCounted(theDict, "CFDictionaryRemoveAllValues", nullptr, false);
     if (d == nullptr)
         return;
     std::vector<Entry> old;

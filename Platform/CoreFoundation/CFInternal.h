@@ -90,6 +90,10 @@ static inline bool __CFIsMutable(CFTypeRef cf)
     return cf != nullptr && (static_cast<const __CFRuntimeBase *>(cf)->flags & kCFObjMutable) != 0;
 }
 
+/* Counts a change of one key of a container (a dictionary whose keys are platform objects),
+ * logged so that a cache of values read from other keys can keep them. */
+void __CFNoteKeyedChange(const void *container, CFStringRef key);
+
 /* Reports, once per process, that fn was asked to change an immutable object. */
 void __CFLogImmutableMutation(const char *fn);
 

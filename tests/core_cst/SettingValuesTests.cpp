@@ -58,4 +58,44 @@ TEST_F(CstPane, RememberedValuesFollowEveryChange)
     EXPECT_FALSE(PDECoreGetSettingValues(session_, "", &values));
 }
 
+/* A stored setting drops only its own remembered value; the tray list's change reaches the
+ * per-tray media names, and more changes than the log keeps still read everything anew. */
+TEST_F(CstPane, StoringOneSettingKeepsTheOthersRight)
+{
+    Store("QVColorMode", "Mono");
+    Store("QVPunch", "Off");
+    EXPECT_EQ(ModelString(session_, "QVColorMode"), "Mono");
+    EXPECT_EQ(ModelString(session_, "QVPunch"), "Off");
+    Store("QVPunch", "2Holes");
+    EXPECT_EQ(ModelString(session_, "QVPunch"), "2Holes");
+    EXPECT_EQ(ModelString(session_, "QVColorMode"), "Mono");
+
+    /* Both tray lists are made first, so that setting the second is the only change. */
+    auto trays = [](const char *media) {
+        CFMutableDictionaryRef list = CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                                &kCFTypeDictionaryValueCallBacks);
+        CFMutableDictionaryRef tray = CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                                &kCFTypeDictionaryValueCallBacks);
+        CFStringRef text = cst::Str(media);
+        CFDictionarySetValue(tray, CFSTR("MediaType"), text);
+        CFDictionarySetValue(list, CFSTR("Tray1"), tray);
+        CFRelease(text);
+        CFRelease(tray);
+        return list;
+    };
+    CFMutableDictionaryRef plain = trays("Plain"), thick = trays("Thick");
+    CFDictionarySetValue(model_, CFSTR("TrayListSetting"), plain);
+    EXPECT_EQ(ModelString(session_, "MediaType-Tray1"), "Plain");
+    CFDictionarySetValue(model_, CFSTR("TrayListSetting"), thick);
+    EXPECT_EQ(ModelString(session_, "MediaType-Tray1"), "Thick");
+    CFRelease(plain);
+    CFRelease(thick);
+
+    for (int i = 0; i < 100; i++)
+        Store(("QVOther" + std::to_string(i)).c_str(), "x");
+    Store("QVColorMode", "Color");
+    EXPECT_EQ(ModelString(session_, "QVColorMode"), "Color");
+    EXPECT_EQ(ModelString(session_, "QVPunch"), "2Holes");
+}
+
 } // namespace

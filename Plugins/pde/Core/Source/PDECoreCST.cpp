@@ -282,7 +282,9 @@ Boolean CSTConditionHolds(const CSTFeature *condition, const CSTPassArguments *p
     if (remembered && setting.modelFound) {
         current8 = setting.modelString;
     } else {
-        CFStringRef text = PDECoreCopyConditionString(pass->session, name);
+        /* Known to be absent from the model dictionary: only the later sources are asked. */
+        CFStringRef text = remembered && setting.modelAbsent ? PDECoreCopyConditionFallbackString(pass->session, name)
+                                                             : PDECoreCopyConditionString(pass->session, name);
         if (text == NULL)
             return HoldsWithoutValue(name, operation, value);
         bool converted = PDECoreGetUTF8String(text, current8);

@@ -162,6 +162,14 @@ CFStringRef PDECoreCopyConditionString(PMPrintSession session, const char *name)
     CFRelease(key);
     if (found)
         return ConditionsRetain(stored);
+    return PDECoreCopyConditionFallbackString(session, name);
+}
+
+/* The paper name for "PageSize", else the PPD selection (owned). */
+CFStringRef PDECoreCopyConditionFallbackString(PMPrintSession session, const char *name)
+{
+    if (name == NULL)
+        return NULL;
     if (strcmp(name, kPageSizeName) == 0) {
         /* The paper name is the last source asked for "PageSize". */
         Boolean owned = false;

@@ -123,6 +123,11 @@ Boolean PDECoreGetConditionTicketValue(PMPrintSession session, const char *name,
  */
 CFStringRef PDECoreCopyConditionString(PMPrintSession session, const char *name);
 
+/* The sources of PDECoreCopyConditionString after the model dictionary (paper name for
+ * "PageSize", else the PPD selection), for a caller that knows the model dictionary has no
+ * string under name. A new string the caller releases, or NULL. */
+CFStringRef PDECoreCopyConditionFallbackString(PMPrintSession session, const char *name);
+
 /*
  * PDECoreConditionHolds() - tests one condition against the setting's current value in the
  * source order above. Returns whether it holds; false for a NULL condition name.

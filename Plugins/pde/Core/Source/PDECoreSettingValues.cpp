@@ -2,9 +2,11 @@
  * PDECoreSettingValues.cpp - remembered values of the settings that conditions read.
  *
  * Entries are valid for one state: the platform's state-change count and the session,
- * context, job-ticket key and printer id they were read under. Any other state empties the
- * table. A read itself may change the state (the model dictionary is made on first use), so
- * the state is taken after the read.
+ * context, job-ticket key and printer id they were read under. When only the count moved and
+ * every change since was the change of one key of the model dictionary (a control's setting
+ * stored), only the entries of those keys go; any other change empties the table. A read
+ * itself may change the state (the model dictionary is made on first use), so the state is
+ * taken after the read.
  */
 #include "PDECoreSettingValues.h"
 
@@ -12,14 +14,21 @@
 #include "PDECoreContext.h"
 #include "PDECoreUTF8.h"
 #include "PDECustomReaders.h"
+#include "PDECustomTicket.h"
+
+#include <CoreFoundation/PlatformStateChanges.h>
 
 #include <string.h>
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 /* Names remembered at most before the table starts again. */
 #define kSettingValuesMaxEntries 4096
+
+/* The model dictionary's key whose entries also answer for the per-tray "MediaType-" names. */
+#define kSettingValuesTrayListKey "TrayListSetting"
 
 /* The state the entries were read under. */
 typedef struct SettingState {
@@ -28,22 +37,25 @@ typedef struct SettingState {
     const PDECoreContext *context;
     CFStringRef jobTicketKey;
     CFStringRef printerID;
-    bool operator==(const SettingState &other) const
+    bool SameReader(const SettingState &other) const
     {
-        return changes == other.changes && session == other.session && context == other.context &&
-               jobTicketKey == other.jobTicketKey && printerID == other.printerID;
+        return session == other.session && context == other.context && jobTicketKey == other.jobTicketKey &&
+               printerID == other.printerID;
     }
+    bool operator==(const SettingState &other) const { return changes == other.changes && SameReader(other); }
 } SettingState;
 
 typedef struct SettingTable {
     std::mutex lock;
     SettingState state = {0, NULL, NULL, NULL, NULL};
+    const void *model = NULL; /* the model dictionary of the state */
     std::unordered_map<std::string, PDECoreSettingValues> values;
 } SettingTable;
 
 static SettingTable &Table();
 static SettingState CurrentState(PMPrintSession session);
 static void ReadValues(PMPrintSession session, const char *name, PDECoreSettingValues *values);
+static bool CatchUp(SettingTable &table, const SettingState &state);
 
 /*
  * PDECoreGetSettingValues() - the remembered values of name when the state is the one they
@@ -57,13 +69,14 @@ Boolean PDECoreGetSettingValues(PMPrintSession session, const char *name, PDECor
     values->ticketNumber = -1;
     values->modelFound = false;
     values->modelString.clear();
+    values->modelAbsent = false;
     if (name == NULL || name[0] == '\0')
         return false;
 
     SettingTable &table = Table();
     std::lock_guard<std::mutex> hold(table.lock);
     SettingState state = CurrentState(session);
-    if (state == table.state) {
+    if (state == table.state || CatchUp(table, state)) {
         auto found = table.values.find(name);
         if (found != table.values.end()) {
             *values = found->second;
@@ -72,9 +85,16 @@ Boolean PDECoreGetSettingValues(PMPrintSession session, const char *name, PDECor
     }
     ReadValues(session, name, values);
     SettingState after = CurrentState(session);
-    if (!(after == table.state) || table.values.size() >= kSettingValuesMaxEntries) {
+    if (!(after == table.state) && !CatchUp(table, after)) {
         table.values.clear();
-        table.state = after;
+        table.model = PDECoreGetModelDictionary(session);
+        table.state = CurrentState(session);
+    }
+    if (table.values.size() >= kSettingValuesMaxEntries)
+        table.values.clear();
+    if (!(CurrentState(session) == table.state)) {
+        table.values.clear();
+        return true; /* the model dictionary was made just now: nothing is kept this time */
     }
     try {
         table.values[name] = *values;
@@ -91,6 +111,31 @@ void PDECoreForgetSettingValues(void)
     std::lock_guard<std::mutex> hold(table.lock);
     table.values.clear();
     table.state = {0, NULL, NULL, NULL, NULL};
+    table.model = NULL;
+}
+
+/*
+ * CatchUp() - brings the table from its state to state when the reader is the same and every
+ * change since was one key of the table's model dictionary: the entries of those keys go (all
+ * of them for the tray list). False when it cannot (the table is then left as it was).
+ */
+static bool CatchUp(SettingTable &table, const SettingState &state)
+{
+    if (!state.SameReader(table.state) || table.model == NULL || state.changes < table.state.changes)
+        return false;
+    std::vector<std::string> names;
+    for (UInt64 change = table.state.changes + 1; change <= state.changes; change++) {
+        const void *container = NULL;
+        char key[kPlatformChangeKeySize];
+        if (!PlatformGetKeyedChange(change, &container, key) || container != table.model ||
+            strcmp(key, kSettingValuesTrayListKey) == 0)
+            return false;
+        names.push_back(key);
+    }
+    for (const std::string &name : names)
+        table.values.erase(name);
+    table.state = state;
+    return true;
 }
 
 /* The table (made once, never freed: it holds no platform objects). */
@@ -115,8 +160,9 @@ static void ReadValues(PMPrintSession session, const char *name, PDECoreSettingV
     values->ticketFound = PDECoreGetConditionTicketValue(session, name, &values->ticketNumber);
     CFStringRef key = CFStringCreateWithCString(NULL, name, kCFStringEncodingUTF8);
     CFStringRef stored = NULL;
-    values->modelFound = key != NULL && PDECustomGetJobTicketPPDDict(session, key, &stored) == noErr &&
-                         stored != NULL && PDECoreGetUTF8String(stored, values->modelString);
+    bool present = key != NULL && PDECustomGetJobTicketPPDDict(session, key, &stored) == noErr && stored != NULL;
+    values->modelFound = present && PDECoreGetUTF8String(stored, values->modelString);
+    values->modelAbsent = key != NULL && !present;
     if (!values->modelFound)
         values->modelString.clear();
     if (key != NULL)

@@ -19,6 +19,7 @@ typedef struct PDECoreSettingValues {
     SInt32 ticketNumber; /* that number (-1 when none) */
     Boolean modelFound;  /* the model dictionary has a string under the name */
     std::string modelString; /* that string as UTF-8 */
+    Boolean modelAbsent;     /* the model dictionary was asked and has no string under the name */
 } PDECoreSettingValues;
 
 /* Fills values for the setting name (UTF-8) of the session, as PDECoreGetConditionTicketValue
