@@ -231,7 +231,7 @@ void TrUtilClearListItem(TrayItem *item)
 }
 
 /*
- * TrUtilSetupSpec() - the spec of a slot: its PPD option, whether "BaseOid" names it, and
+ * TrUtilSetupSpec() - the property description of a slot: its PPD option, whether "BaseOid" names it, and
  * the rows of "KeyTable"[name] in the file's order (each choice key with its five codes).
  */
 void TrUtilSetupSpec(TrayPropertySpec *spec, SInt32 slot, ppd_file_t *ppd, CFDictionaryRef mib)
@@ -265,7 +265,7 @@ void TrUtilSetupSpec(TrayPropertySpec *spec, SInt32 slot, ppd_file_t *ppd, CFDic
     }
 }
 
-/* TrUtilClearSpec() - frees the spec's option and rows; the spec is empty afterwards. */
+/* TrUtilClearSpec() - frees the description's option and rows; it is empty afterwards. */
 void TrUtilClearSpec(TrayPropertySpec *spec)
 {
     if (spec == NULL)
@@ -278,7 +278,7 @@ void TrUtilClearSpec(TrayPropertySpec *spec)
     memset(spec, 0, sizeof *spec);
 }
 
-/* TrUtilSetupOption() - the spec's option from the PPD; true when the PPD has it. */
+/* TrUtilSetupOption() - the description's option from the PPD; true when the PPD has it. */
 Boolean TrUtilSetupOption(TrayPropertySpec *spec, ppd_file_t *ppd, CFStringRef keyword)
 {
     if (spec == NULL)
@@ -288,7 +288,7 @@ Boolean TrUtilSetupOption(TrayPropertySpec *spec, ppd_file_t *ppd, CFStringRef k
     return spec->option != NULL;
 }
 
-/* TrUtilClearOption() - frees the spec's option. */
+/* TrUtilClearOption() - frees the description's option. */
 void TrUtilClearOption(TrayPropertySpec *spec)
 {
     if (spec == NULL)
@@ -297,7 +297,7 @@ void TrUtilClearOption(TrayPropertySpec *spec)
     spec->option = NULL;
 }
 
-/* TrUtilUpdateOption() - rebuilds the spec's option; true when the PPD has it. */
+/* TrUtilUpdateOption() - rebuilds the description's option; true when the PPD has it. */
 Boolean TrUtilUpdateOption(TrayPropertySpec *spec, ppd_file_t *ppd, CFStringRef keyword)
 {
     if (spec == NULL)

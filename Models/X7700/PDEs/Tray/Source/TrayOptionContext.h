@@ -163,7 +163,7 @@ OSStatus TrUtilGetTrayMIBStatusArgument(TrayOptionContext *context, SInt32 tray,
  * tray's values to the best matching PPD choices. 0; -30882, -9780 (no answer), -30887 (the
  * tray's status refuses it) or -30889 (nothing readable, nothing changed). */
 OSStatus TrUtilGetTrayMIBOptionArgument(TrayOptionContext *context, SInt32 tray, PMPrintSession session);
-/* The best key-table row of the spec for the printer's five codes: each matching code scores
+/* The best key-table row of the property description for the printer's five codes: each matching code scores
  * +1, a row code of 0 or more that differs -1, a row code of -1 that differs 0; the first row
  * with the highest score wins. *key := its choice key (borrowed) when that is a choice of the
  * spec's option, else NULL. Returns whether a key was found; false for a spec without option. */
