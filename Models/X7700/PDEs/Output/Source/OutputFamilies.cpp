@@ -4,6 +4,9 @@
  */
 #include "OutputFamilies.h"
 
+#include "AdminDialogs.h"
+#include "NameServer2MDialog.h"
+
 /* The operations of a dialog family that is not built yet. */
 static const CoreDialogVTable kOutputPendingDialogVTable = {};
 
@@ -34,7 +37,7 @@ const CoreDialogVTable *NameServer1MDlgQueryInterface(void)
 /* NameServer2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *NameServer2MDlgQueryInterface(void)
 {
-    return &kOutputPendingDialogVTable;
+    return NameServer2MDlgFamily();
 }
 
 /* Account1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
@@ -46,7 +49,7 @@ const CoreDialogVTable *Account1MDlgQueryInterface(void)
 /* Admin1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Admin1MDlgQueryInterface(void)
 {
-    return &kOutputPendingDialogVTable;
+    return Admin1MDlgFamily();
 }
 
 /* Admin2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
@@ -58,7 +61,7 @@ const CoreDialogVTable *Admin2MDlgQueryInterface(void)
 /* Admin3MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Admin3MDlgQueryInterface(void)
 {
-    return &kOutputPendingDialogVTable;
+    return Admin3MDlgFamily();
 }
 
 /* Popup1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
