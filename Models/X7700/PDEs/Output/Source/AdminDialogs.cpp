@@ -20,6 +20,18 @@
 #include "PDECorePreferences.h"
 #include "PDECoreValueCodec.h"
 #include "PDECoreWindowUtil.h"
+#include "PDECoreAlert.h"
+#include "PDECoreIcon.h"
+#include "PDECoreWait.h"
+#include "DeviceScreen.h"
+#include "DevicelinkFlags.h"
+#include "MiddleServerStore.h"
+#include "OutputPlugin.h"
+#include "OutputStates.h"
+#include "PNLGetInformation.h"
+
+#include <stdlib.h>
+#include <vector>
 
 #include <string.h>
 
@@ -45,6 +57,7 @@ typedef struct AdminVariant {
     Boolean customKey;           /* has the custom-key box 12012 and field 12013 */
     Boolean fillFromPPD;         /* popups and boxes filled from their PPD options at Open */
     Boolean encodeWithSecondCopy; /* texts stored through MyTicketSetKeyValueArgument */
+    Boolean nameServer;          /* has the intermediate-server menu and the acquire button */
 } AdminVariant;
 
 static void AdminDlgUpdateExtra(OutputDialogData *data, WindowRef window);
@@ -71,7 +84,7 @@ static const AdminVariant kAdmin1M = {
     {"Admin", "Admin1M_Title", kAdmin1MControls, (SInt32)(sizeof kAdmin1MControls / sizeof kAdmin1MControls[0]),
      cstDefinitionAdmin1M, 0, NULL, 0, NULL, NULL, 0, false, false, NULL, 0, 0, 0, sizeof(AdminDlgData),
      {NULL, NULL, AdminDlgUpdateExtra, NULL}, NULL},
-    kAdmin1MLocked, kAdmin1MGroups, "Admin1M", false, false, false,
+    kAdmin1MLocked, kAdmin1MGroups, "Admin1M", false, false, false, false,
 };
 
 /* ---- Admin3M: the pop-up switches and the custom key ----------------------------------- */
@@ -101,7 +114,46 @@ static const AdminVariant kAdmin3M = {
     {"Admin", "Admin3M_Title", kAdmin3MControls, (SInt32)(sizeof kAdmin3MControls / sizeof kAdmin3MControls[0]),
      cstDefinitionAdmin3M, 0, NULL, 0, NULL, NULL, 0, false, true, NULL, 0, 0, 0, sizeof(AdminDlgData),
      {NULL, NULL, AdminDlgUpdateExtra, NULL}, NULL},
-    kAdmin3MLocked, kAdmin3MGroups, "Admin3M", true, true, true,
+    kAdmin3MLocked, kAdmin3MGroups, "Admin3M", true, true, true, false,
+};
+
+/* ---- Admin2M: the intermediate server, the pop-up switches and the custom key ---------- */
+
+static const PDEControlTableItem kAdmin2MControls[] = {
+    {12016, kPDEControlNoRecord, kPDEControlKindGroupBox, NULL, -1, NULL},
+    {kAdminNameServerMenuID, OUTPUT_DIALOG_RECORD(0), kPDEControlKindPopupButton, "NameServerEnable", -1, NULL},
+    {kAdminCautionIconID, OUTPUT_DIALOG_RECORD(1), kPDEControlKindIcon, NULL, -1, NULL},
+    {kAdminCautionTextID, OUTPUT_DIALOG_RECORD(2), kPDEControlKindStaticText, NULL, -1, NULL},
+    {12020, OUTPUT_DIALOG_RECORD(3), kPDEControlKindStaticText, NULL, -1, NULL},
+    {12001, kPDEControlNoRecord, kPDEControlKindGroupBox, NULL, -1, NULL},
+    {12002, OUTPUT_DIALOG_RECORD(4), kPDEControlKindStaticText, NULL, -1, NULL},
+    {kAdminPopupAuthenticationID, OUTPUT_DIALOG_RECORD(5), kPDEControlKindCheckBox, "PopupAuthentication", -1, NULL},
+    {kAdminPopupAccountTrackID, OUTPUT_DIALOG_RECORD(6), kPDEControlKindCheckBox, "PopupAccountTrack", -1, NULL},
+    {kAdminPopupSecurePrintID, OUTPUT_DIALOG_RECORD(7), kPDEControlKindCheckBox, "PopupSecurePrint", -1, NULL},
+    {12011, kPDEControlNoRecord, kPDEControlKindGroupBox, NULL, -1, NULL},
+    {kAdminCustomKeyBoxID, OUTPUT_DIALOG_RECORD(8), kPDEControlKindCheckBox, "CustomAESEnable", -1, NULL},
+    {kAdminCustomKeyFieldID, OUTPUT_DIALOG_RECORD(9), kPDEControlKindEditText, "CustomAESKeyInfo", -1, NULL},
+    {12014, OUTPUT_DIALOG_RECORD(10), kPDEControlKindIcon, NULL, -1, NULL},
+    {12015, OUTPUT_DIALOG_RECORD(11), kPDEControlKindStaticText, NULL, -1, NULL},
+    {kAdminAcquireID, OUTPUT_DIALOG_RECORD(12), kPDEControlKindPushButton, "AcquireInfo", -1, NULL},
+};
+static const CSTFeature kNameServerOff[] = {{"NameServerEnable", "True", 1, IDENT_NEQU}};
+static constexpr CSTRule cstDefinitionAdmin2M[] = {
+    {M_OPE_VRCHG, 0, 1, kCustomKeyOff, 0, kNoConditions2nd, {"CustomAESKeyInfo", "", 0, IDENT_EVENT},
+     {"CustomAESKeyInfo", "", 0, IDENT_EVENT}, 1, kGreyOut},
+    {M_OPE_VRCHG, 0, 1, kNameServerOff, 0, kNoConditions2nd, {"PopupAccountTrack", "False", 0, IDENT_EVENT},
+     {"PopupAccountTrack", "False", 0, IDENT_EVENT}, 1, kGreyOut},
+    kCSTEndRule,
+};
+static_assert(CSTRuleTableIsClosed(cstDefinitionAdmin2M), "rule table must be closed");
+static const UInt32 kAdmin2MLocked[] = {12002, 12003, 12004, 12005, 12020, 12017, 12012, 12013, 0};
+static const UInt32 kAdmin2MGroups[] = {12001, 12011, 12016, 0};
+
+static const AdminVariant kAdmin2M = {
+    {"Admin", "Admin2M_Title", kAdmin2MControls, (SInt32)(sizeof kAdmin2MControls / sizeof kAdmin2MControls[0]),
+     cstDefinitionAdmin2M, 0, NULL, 0, NULL, NULL, 0, false, true, NULL, 0, 0, 0, sizeof(AdminDlgData),
+     {NULL, NULL, AdminDlgUpdateExtra, NULL}, NULL},
+    kAdmin2MLocked, kAdmin2MGroups, "Admin2M", true, true, true, true,
 };
 
 /* ---- the shared implementation ---------------------------------------------------------- */
@@ -111,6 +163,12 @@ static CFStringRef CreateRowKey(const PDEControlTableItem *row);
 static void SetControlFromRecord(PDEControlData *record);
 static OSStatus AdminDlgOnChangedItem(void *refcon, WindowRef window, PDEControlData *record, EventRef event,
                                       UInt32 reserved);
+static void Admin2MCheckReachable(AdminDlgData *data, WindowRef window);
+static void Admin2MShowCaution(AdminDlgData *data, WindowRef window);
+static void Admin2MUpdateExtra(AdminDlgData *data, WindowRef window);
+static void Admin2MAcquire(AdminDlgData *data, WindowRef window);
+static void Admin2MRemoveCredentials(PMPrintSession session);
+static void Admin2MRefreshScreen(AdminDlgData *data, WindowRef window, CFMutableDictionaryRef userAtStart);
 static void AppendOnOffLine(CFMutableArrayRef titles, CFMutableArrayRef values, const char *labelKey, Boolean indent,
                             Boolean on, SInt32 mode);
 
@@ -118,9 +176,26 @@ static void AppendOnOffLine(CFMutableArrayRef titles, CFMutableArrayRef values, 
  * AdminIsBooleanRow() - whether the row stores "True"/"False": the pop-up switches and the
  * custom-key box.
  */
-static Boolean AdminIsBooleanRow(const PDEControlTableItem *row)
+static Boolean AdminIsBooleanRow(const PDEControlTableItem *row, const PDEControlData *record)
 {
-    return row != NULL && row->kind == kPDEControlKindCheckBox && row->key != NULL;
+    if (row == NULL || row->key == NULL || record == NULL)
+        return false;
+    return row->kind == kPDEControlKindCheckBox || (row->kind == kPDEControlKindPopupButton && record->option == NULL);
+}
+
+/* Whether a switch row is on: a box checked, a menu at its second choice. */
+static Boolean AdminRecordIsOn(const PDEControlData *record)
+{
+    return record->kind == kPDEControlKindPopupButton ? record->value == 2 : record->value == 1;
+}
+
+/* Sets a switch row on or off. */
+static void AdminSetRecordOn(PDEControlData *record, Boolean on)
+{
+    if (record->kind == kPDEControlKindPopupButton)
+        record->value = on ? 2 : 1;
+    else
+        record->value = on ? 1 : 0;
 }
 
 /*
@@ -163,8 +238,10 @@ void AdminDlgLoadAdminPlist(AdminDlgData *data)
                                 : NULL;
         if (CFStringIsEmpty(value)) {
             PDEControlDataSetDefaultSetting(record);
-        } else if (AdminIsBooleanRow(row)) {
-            record->value = AdminStoredIsOn(value) ? 1 : 0;
+            if (AdminIsBooleanRow(row, record) && record->kind == kPDEControlKindPopupButton && record->value < 1)
+                record->value = 1;
+        } else if (AdminIsBooleanRow(row, record)) {
+            AdminSetRecordOn(record, AdminStoredIsOn(value));
         } else if (record->kind == kPDEControlKindEditText) {
             CFStringRef text = MyCFStringCreateCopyWithDecodeArgument(key, value, NULL, session);
             PDEControlDataSetPPDValueString(record, text != NULL ? text : CFSTR(""));
@@ -209,8 +286,8 @@ OSStatus AdminDlgSaveData(void *data, WindowRef window, CFMutableDictionaryRef d
         CFStringRef key = CreateRowKey(row);
         if (key == NULL)
             continue;
-        if (AdminIsBooleanRow(row)) {
-            CFDictionarySetValue(dictionary, key, record->value == 1 ? kAdminTrue : kAdminFalse);
+        if (AdminIsBooleanRow(row, record)) {
+            CFDictionarySetValue(dictionary, key, AdminRecordIsOn(record) ? kAdminTrue : kAdminFalse);
         } else {
             CFStringRef value = PDEControlDataGetPPDValueString(record);
             Boolean encode = record->kind == kPDEControlKindEditText;
@@ -270,6 +347,11 @@ static OSStatus AdminDlgCreateData(const AdminVariant *variant, void **data, PMP
 static OSStatus Admin1MDlgCreateDataArgument(void **data, PMPrintSession session)
 {
     return AdminDlgCreateData(&kAdmin1M, data, session);
+}
+
+static OSStatus Admin2MDlgCreateDataArgument(void **data, PMPrintSession session)
+{
+    return AdminDlgCreateData(&kAdmin2M, data, session);
 }
 
 static OSStatus Admin3MDlgCreateDataArgument(void **data, PMPrintSession session)
@@ -335,6 +417,8 @@ static OSStatus AdminDlgOpen(void *data, WindowRef window, SInt32 openMode)
         }
     }
     OutputDialogUpdate(dialog, window);
+    if (variant->nameServer)
+        Admin2MCheckReachable(dialog, window);
     return noErr;
 }
 
@@ -358,6 +442,8 @@ static void AdminDlgUpdateExtra(OutputDialogData *data, WindowRef window)
             }
         }
     }
+    if (variant->nameServer)
+        Admin2MUpdateExtra(dialog, window);
     if (!AdminIsWritable(data->session)) {
         for (const UInt32 *id = variant->lockedIDs; *id != 0; id++) {
             const ControlID controlID = {kOutputControlSignature, (SInt32)*id};
@@ -385,6 +471,12 @@ static OSStatus AdminDlgOnChangedItem(void *refcon, WindowRef window, PDEControl
     if (variant->customKey) {
         ControlID id = {0, 0};
         GetControlID(record->control, &id);
+        if (variant->nameServer && id.id == kAdminNameServerMenuID) {
+            PDEControlDataUpdateSetting(record);
+            Admin2MShowCaution(dialog, window);
+        }
+        if (variant->nameServer && id.id == kAdminAcquireID)
+            Admin2MAcquire(dialog, window);
         if (id.id == kAdminCustomKeyBoxID) {
             CFMutableDictionaryRef model = PDECoreGetModelDictionary(dialog->dialog.session);
             if (model != NULL)
@@ -427,9 +519,16 @@ static OSStatus AdminDlgOnOK(void *data, WindowRef window)
                 return paramErr;
         }
     }
+    CFMutableDictionaryRef userAtStart = variant->nameServer ? CreateUserPListDictionaryArgument(session) : NULL;
+    Boolean switchedOff = false;
     if (AdminIsWritable(session)) {
         CFMutableDictionaryRef file = CreateAdminPListDictionaryArgument(session);
         if (file != NULL) {
+            PDEControlData *menu = OutputDialogFindRecord(&dialog->dialog, kAdminNameServerMenuID);
+            CFStringRef before =
+                (CFStringRef)CFDictionaryGetValueWithType(file, CFSTR("NameServerEnable"), kCFUtilTypeString);
+            switchedOff = variant->nameServer && menu != NULL && CFStringEqualTo(before, kAdminTrue, false) &&
+                          !AdminRecordIsOn(menu);
             AdminDlgSaveData(dialog, window, file, kSaveModeAdminPlist);
             WriteAdminPlistDictionaryArgument(session, file);
             CFRelease(file);
@@ -439,8 +538,14 @@ static OSStatus AdminDlgOnOK(void *data, WindowRef window)
     CFMutableDictionaryRef ppdDictionary = GetPPDDict(session);
     if (model != NULL && ppdDictionary != NULL) {
         AdminDlgSaveData(dialog, window, model, kSaveModeTicket);
+        if (switchedOff)
+            Admin2MRemoveCredentials(session);
         CFDictionaryMapToDictionary(model, ppdDictionary);
     }
+    if (variant->nameServer)
+        Admin2MRefreshScreen(dialog, window, userAtStart);
+    if (userAtStart != NULL)
+        CFRelease(userAtStart);
     dialog->dialog.accepted = 1;
     return noErr;
 }
@@ -495,6 +600,13 @@ OSStatus AdminDlgGetSummary(void *data, CFMutableArrayRef titles, CFMutableArray
             CFRelease(key);
         AppendOnOffLine(titles, values, (std::string(variant->summaryPrefix) + popup.label).c_str(), true, on, mode);
     }
+    if (variant->nameServer) {
+        Boolean on = model != NULL &&
+                     CFStringEqualTo((CFStringRef)CFDictionaryGetValueWithType(model, CFSTR("NameServerEnable"),
+                                                                               kCFUtilTypeString),
+                                     kAdminTrue, false);
+        AppendOnOffLine(titles, values, "Admin2M_IntermediateServer", false, on, mode);
+    }
     if (variant->customKey) {
         Boolean on = model != NULL &&
                      CFStringEqualTo((CFStringRef)CFDictionaryGetValueWithType(model, CFSTR("CustomAESEnable"),
@@ -536,6 +648,13 @@ static const CoreDialogVTable kAdmin1MDlgVTable = {
     AdminDlgIsSaved,
 };
 
+static const CoreDialogVTable kAdmin2MDlgVTable = {
+    Admin2MDlgCreateDataArgument, OutputDialogDeleteData, AdminDlgOpen,         AdminDlgClose,
+    OutputDialogUpdate,           AdminDlgOnOK,           OutputDialogOnReset,  NULL,
+    AdminDlgSaveData,             AdminDlgLoadData,       OutputDialogGetTitle, AdminDlgGetSummary,
+    AdminDlgIsSaved,
+};
+
 static const CoreDialogVTable kAdmin3MDlgVTable = {
     Admin3MDlgCreateDataArgument, OutputDialogDeleteData, AdminDlgOpen,         AdminDlgClose,
     OutputDialogUpdate,           AdminDlgOnOK,           OutputDialogOnReset,  Admin3MDlgShowHelp,
@@ -547,6 +666,12 @@ static const CoreDialogVTable kAdmin3MDlgVTable = {
 const CoreDialogVTable *Admin1MDlgFamily(void)
 {
     return &kAdmin1MDlgVTable;
+}
+
+/* Admin2MDlgFamily() - the family's operations (static, not owned by the caller). */
+const CoreDialogVTable *Admin2MDlgFamily(void)
+{
+    return &kAdmin2MDlgVTable;
 }
 
 /* Admin3MDlgFamily() - the family's operations (static, not owned by the caller). */
@@ -574,8 +699,12 @@ static CFStringRef CreateRowKey(const PDEControlTableItem *row)
 /* A check box without PPD option still shows its record's value. */
 static void SetControlFromRecord(PDEControlData *record)
 {
-    if (record != NULL && record->control != NULL && record->kind == kPDEControlKindCheckBox)
+    if (record == NULL || record->control == NULL)
+        return;
+    if (record->kind == kPDEControlKindCheckBox)
         SetControl32BitValue(record->control, record->value != 0 ? 1 : 0);
+    else if (record->kind == kPDEControlKindPopupButton && record->option == NULL && record->value >= 1)
+        SetControl32BitValue(record->control, record->value);
 }
 
 /* Appends "label" (indented by four spaces when asked) with the localised "On" or "Off". */
@@ -590,4 +719,277 @@ static void AppendOnOffLine(CFMutableArrayRef titles, CFMutableArrayRef values, 
     for (CFStringRef s : {label, title, value})
         if (s != NULL)
             CFRelease(s);
+}
+
+/* ---- Admin2M: the printer's web service --------------------------------------------------- */
+
+/* The window's control with that id, NULL when none. */
+static ControlRef FindControl(WindowRef window, UInt32 id)
+{
+    const ControlID controlID = {kOutputControlSignature, (SInt32)id};
+    ControlRef control = NULL;
+    return window != NULL && GetControlByID(window, &controlID, &control) == noErr ? control : NULL;
+}
+
+/* Whether the acquire button is shown (the driver may hide it). */
+static Boolean AcquireVisible(WindowRef window)
+{
+    ControlRef button = FindControl(window, kAdminAcquireID);
+    return button != NULL && IsControlVisible(button);
+}
+
+/*
+ * Admin2MCheckReachable() - with the acquire button shown, asks the printer behind the wait
+ * window whether it answers; the reachable flag and the button follow, and an unreachable
+ * printer with the intermediate server chosen shows the caution.
+ */
+static void Admin2MCheckReachable(AdminDlgData *data, WindowRef window)
+{
+    data->reachable = 0;
+    if (!AcquireVisible(window))
+        return;
+    WindowRef wait = WaitMessageStart(window);
+    UInt8 answered = 0;
+    MyPNLGetInformartion(data->dialog.session, kPNLInfoConfigurationCheck, NULL, &answered);
+    data->reachable = answered != 0 ? 1 : 0;
+    ControlRef button = FindControl(window, kAdminAcquireID);
+    if (data->reachable) {
+        EnableControl(button);
+    } else {
+        DisableControl(button);
+        Admin2MShowCaution(data, window);
+    }
+    WaitMessageEnd(wait);
+}
+
+/*
+ * Admin2MShowCaution() - while the acquire button is shown and the printer did not answer:
+ * the caution icon and "NameServer2M_ConnectAlert" shown at the menu's second choice, hidden
+ * at its first.
+ */
+static void Admin2MShowCaution(AdminDlgData *data, WindowRef window)
+{
+    if (!AcquireVisible(window) || data->reachable)
+        return;
+    PDEControlData *menu = OutputDialogFindRecord(&data->dialog, kAdminNameServerMenuID);
+    ControlRef icon = FindControl(window, kAdminCautionIconID);
+    ControlRef text = FindControl(window, kAdminCautionTextID);
+    if (menu == NULL || icon == NULL || text == NULL)
+        return;
+    if (AdminRecordIsOn(menu)) {
+        PDECoreSetIconSystemArgument(icon, kAlertCautionIcon);
+        CFStringRef message = OutputCopyLocalizedString("NameServer2M_ConnectAlert");
+        if (message != NULL) {
+            SetStaticTextCFString(text, message, false);
+            CFRelease(message);
+        }
+        ShowControl(icon);
+        ShowControl(text);
+    } else {
+        HideControl(icon);
+        HideControl(text);
+    }
+}
+
+/*
+ * Admin2MUpdateExtra() - the intermediate server on unchecks and greys the account-track
+ * pop-up switch; the acquire button, when shown, is enabled exactly while the printer answers.
+ */
+static void Admin2MUpdateExtra(AdminDlgData *data, WindowRef window)
+{
+    PDEControlData *menu = OutputDialogFindRecord(&data->dialog, kAdminNameServerMenuID);
+    PDEControlData *account = OutputDialogFindRecord(&data->dialog, kAdminPopupAccountTrackID);
+    if (menu != NULL && account != NULL && AdminRecordIsOn(menu)) {
+        account->value = 0;
+        if (account->control != NULL) {
+            SetControl32BitValue(account->control, 0);
+            DisableControl(account->control);
+        }
+    }
+    if (AcquireVisible(window)) {
+        ControlRef button = FindControl(window, kAdminAcquireID);
+        if (data->reachable)
+            EnableControl(button);
+        else
+            DisableControl(button);
+    }
+}
+
+/* The decoded model-dictionary value under key as UTF-8 bytes with their terminator (a
+ * buffer sized by the bytes, never cut), empty when absent. */
+static std::vector<char> DecodedCredential(PMPrintSession session, CFStringRef key)
+{
+    std::vector<char> bytes(1, '\0');
+    CFMutableDictionaryRef model = PDECoreGetModelDictionary(session);
+    CFStringRef stored = model != NULL ? (CFStringRef)CFDictionaryGetValueWithType(model, key, kCFUtilTypeString) : NULL;
+    CFStringRef value = stored != NULL ? MyCFStringCreateCopyWithDecodeArgument(key, stored, NULL, session) : NULL;
+    if (value != NULL) {
+        CFIndex length = CFStringGetLength(value), used = 0;
+        CFStringGetBytes(value, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, NULL, 0, &used);
+        bytes.assign((size_t)used + 1, '\0');
+        CFStringGetBytes(value, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, (UInt8 *)bytes.data(), used,
+                         NULL);
+        CFRelease(value);
+    }
+    return bytes;
+}
+
+/*
+ * Admin2MAcquire() - asks the printer behind the wait window for its authentication type (an
+ * intermediate server sets the menu to its second choice, anything else to its first) and its
+ * encryption setting; a user-defined key checks the custom-key box and fills the field with the
+ * printer's word. A failed first call disables the button as an unreachable printer does.
+ */
+static void Admin2MAcquire(AdminDlgData *data, WindowRef window)
+{
+    PMPrintSession session = data->dialog.session;
+    WindowRef wait = WaitMessageStart(window);
+    UInt16 type = 0;
+    if (MyPNLGetInformartion(session, kPNLInfoAuthType, NULL, &type) != kPNLNoErr) {
+        DisableControl(FindControl(window, kAdminAcquireID));
+        data->reachable = 0;
+        Admin2MShowCaution(data, window);
+        WaitMessageEnd(wait);
+        return;
+    }
+    PDEControlData *menu = OutputDialogFindRecord(&data->dialog, kAdminNameServerMenuID);
+    _OperatorInfo login;
+    memset(&login, 0, sizeof login);
+    std::vector<char> userName, password, trackName, trackPassword;
+    const _OperatorInfo *operatorInfo = NULL;
+    if (type == kAuthTypeMiddleServer) {
+        if (menu != NULL)
+            AdminSetRecordOn(menu, true);
+    } else {
+        if (menu != NULL)
+            AdminSetRecordOn(menu, false);
+        login.userType = 2;
+        CFMutableDictionaryRef model = PDECoreGetModelDictionary(session);
+        CFStringRef userType =
+            model != NULL ? (CFStringRef)CFDictionaryGetValueWithType(model, CFSTR("UserType"), kCFUtilTypeString)
+                          : NULL;
+        if (IsMainAuthenticationEnableArgument(session) && userType != NULL &&
+            CFStringCompare(userType, CFSTR("Private"), kCFCompareCaseInsensitive) == kCFCompareEqualTo) {
+            login.userType = 0;
+            userName = DecodedCredential(session, CFSTR("UserName"));
+            password = DecodedCredential(session, CFSTR("UserKey"));
+            login.userName = userName.data();
+            login.password = password.data();
+        }
+        if (IsMainAccountTrackEnableArgument(session)) {
+            trackName = DecodedCredential(session, CFSTR("SectionName"));
+            trackPassword = DecodedCredential(session, CFSTR("SectionKey"));
+            login.trackName = trackName.data();
+            login.trackPassword = trackPassword.data();
+        }
+        operatorInfo = &login;
+    }
+    SetControlFromRecord(menu);
+    PrinterEncryptionSetting setting;
+    memset(&setting, 0, sizeof setting);
+    if (MyPNLGetInformartion(session, kPNLInfoEncryptionSetting, operatorInfo, &setting) == kPNLNoErr &&
+        strncmp(setting.Type, "UserDefined", sizeof setting.Type) == 0) {
+        PDEControlData *box = OutputDialogFindRecord(&data->dialog, kAdminCustomKeyBoxID);
+        PDEControlData *field = OutputDialogFindRecord(&data->dialog, kAdminCustomKeyFieldID);
+        if (box != NULL && field != NULL) {
+            box->value = 1;
+            SetControlFromRecord(box);
+            CFStringRef word = CFStringCreateWithBytes(kCFAllocatorDefault, (const UInt8 *)setting.EncryptionWord,
+                                                       (CFIndex)strnlen(setting.EncryptionWord, sizeof setting.EncryptionWord),
+                                                       kCFStringEncodingASCII, false);
+            if (word != NULL) {
+                PDEControlDataSetPPDValueString(field, word);
+                CFRelease(word);
+            }
+            if (field->control != NULL) {
+                PDEControlDataUpdateControl(field);
+                EnableControl(field->control);
+            }
+        }
+    }
+    WaitMessageEnd(wait);
+}
+
+/*
+ * Admin2MRemoveCredentials() - the intermediate server was switched off: its five credentials
+ * and their second copies leave the model dictionary and the ticket's PPD dictionary, the user
+ * file loses them and takes the shared login.
+ */
+static void Admin2MRemoveCredentials(PMPrintSession session)
+{
+    static const char *const keys[] = {"NameServerName", "NameServerUserName", "NameServerPassword",
+                                       "NameServerProjectCode", "NameServerProjectPassword"};
+    CFMutableDictionaryRef model = PDECoreGetModelDictionary(session);
+    CFMutableDictionaryRef ppdDictionary = GetPPDDict(session);
+    CFMutableDictionaryRef user = CreateUserPListDictionaryArgument(session);
+    for (const char *key : keys) {
+        for (const std::string &name : {std::string(key), std::string(key) + "_2"}) {
+            CFStringRef k = CFStringCreateWithCString(kCFAllocatorDefault, name.c_str(), kCFStringEncodingUTF8);
+            if (k == NULL)
+                continue;
+            if (model != NULL)
+                CFDictionaryRemoveValue(model, k);
+            /* The ticket's copy would otherwise keep the credentials the model lost. */
+            if (ppdDictionary != NULL)
+                CFDictionaryRemoveValue(ppdDictionary, k);
+            if (user != NULL && name == key)
+                CFDictionaryRemoveValue(user, k);
+            CFRelease(k);
+        }
+    }
+    if (user != NULL) {
+        CFDictionarySetValue(user, CFSTR("NameServerPublic"), kAdminTrue);
+        WriteUserPlistDictionaryArgument(session, user);
+        CFRelease(user);
+    }
+}
+
+/*
+ * Admin2MRefreshScreen() - after OK, by the "NameServer" group's dialog type: with the
+ * intermediate server off the stored screen and the user's intermediate-server settings go;
+ * with it on and the "2M" dialog the printer's screen is fetched and stored when its stamp
+ * changed (the user's settings of the old screen removed); a printer that cannot deliver it
+ * removes the stored screen and shows "NameServer2M_PublicCheckAlert".
+ */
+static void Admin2MRefreshScreen(AdminDlgData *data, WindowRef window, CFMutableDictionaryRef userAtStart)
+{
+    PMPrintSession session = data->dialog.session;
+    CFStringRef type = OutputCopyGroupDialogType(session, kOutputGroupNameServer);
+    if (type == NULL)
+        return;
+    CFMutableDictionaryRef model = PDECoreGetModelDictionary(session);
+    CFStringRef enable =
+        model != NULL ? (CFStringRef)CFDictionaryGetValueWithType(model, CFSTR("NameServerEnable"), kCFUtilTypeString)
+                      : NULL;
+    if (!CFStringEqualTo(enable, kAdminTrue, false)) {
+        ClearCustomDevicelinkSaveData(session);
+        if (userAtStart != NULL)
+            MSControlValueClearData(session, userAtStart);
+    } else if (CFStringEqualTo(type, CFSTR("2M"), false)) {
+        WindowRef wait = WaitMessageStart(window);
+        Boolean delivered = false;
+        UInt32 stamp = 0;
+        MiddleServerSetting *record = NULL;
+        if (data->reachable && MyPNLGetInformartion(session, kPNLInfoRenewalFlag, NULL, &stamp) == kPNLNoErr &&
+            MyPNLGetInformartion(session, kPNLInfoMiddleServerSetting, NULL, &record) == kPNLNoErr && record != NULL) {
+            SInt32 stored = 0;
+            if (!LoadCustomDevicelinkFlag(session, &stored) || stored != (SInt32)stamp) {
+                SaveCustomDevicelinkStruct(session, record);
+                SaveCustomDevicelinkFlag(session, (SInt32)stamp);
+                if (userAtStart != NULL)
+                    MSControlValueClearData(session, userAtStart);
+            }
+            delivered = true;
+        }
+        free(record);
+        WaitMessageEnd(wait);
+        if (!delivered) {
+            ClearCustomDevicelinkSaveData(session);
+            CFStringRef message = OutputCopyLocalizedString("NameServer2M_PublicCheckAlert");
+            MyShowAlertArgument(kAlertCautionAlert, message, NULL, 1, 1, NULL, NULL, NULL, false, session);
+            if (message != NULL)
+                CFRelease(message);
+        }
+    }
+    CFRelease(type);
 }

@@ -13,7 +13,11 @@ enum {
     kAdminPopupAccountTrackID = 12004,
     kAdminPopupSecurePrintID = 12005,
     kAdminCustomKeyBoxID = 12012,
-    kAdminCustomKeyFieldID = 12013
+    kAdminCustomKeyFieldID = 12013,
+    kAdminNameServerMenuID = 12017,
+    kAdminCautionIconID = 12018,
+    kAdminCautionTextID = 12019,
+    kAdminAcquireID = 12030
 };
 
 /* The data of every administrator dialog. */
@@ -24,6 +28,7 @@ typedef struct AdminDlgData {
 
 /* The operations of the variants (static, not owned by the caller). */
 const CoreDialogVTable *Admin1MDlgFamily(void);
+const CoreDialogVTable *Admin2MDlgFamily(void);
 const CoreDialogVTable *Admin3MDlgFamily(void);
 
 /* True when the stored value is the string "True" in any case. */

@@ -55,7 +55,7 @@ const CoreDialogVTable *Admin1MDlgQueryInterface(void)
 /* Admin2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
 const CoreDialogVTable *Admin2MDlgQueryInterface(void)
 {
-    return &kOutputPendingDialogVTable;
+    return Admin2MDlgFamily();
 }
 
 /* Admin3MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
