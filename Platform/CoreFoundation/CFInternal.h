@@ -217,4 +217,8 @@ private:
     CFTypeRef cf_;
 };
 
+/* True when a start tag of the XML document holds more than kCFXMLMaxAttributesPerElement
+ * attributes (CFXMLLimits.cpp); such a document is refused before it is parsed. */
+bool __CFXMLExceedsAttributeLimit(const char *bytes, size_t length);
+
 #endif /* PLATFORM_CFINTERNAL_H */

@@ -529,6 +529,10 @@ CFPropertyListRef ParseXML(const UInt8 *bytes, size_t length, CFOptionFlags muta
         error = "Empty property list";
         return nullptr;
     }
+    if (__CFXMLExceedsAttributeLimit(reinterpret_cast<const char *>(bytes), length)) {
+        error = "Too many attributes on one element";
+        return nullptr;
+    }
     xmlSAXHandler sax;
     memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;

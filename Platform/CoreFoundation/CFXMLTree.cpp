@@ -8,6 +8,7 @@
  */
 #include <CoreFoundation/CFXMLTree.h>
 #include <CoreFoundation/CFRuntime.h>
+#include "CFInternal.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -188,6 +189,8 @@ CFXMLTreeRef CFXMLTreeCreateFromData(CFAllocatorRef allocator, CFDataRef xmlData
         return NULL;
     CFIndex length = CFDataGetLength(xmlData);
     if (length <= 0 || length > kCFXMLTreeMaxDocumentBytes)
+        return NULL;
+    if (__CFXMLExceedsAttributeLimit((const char *)CFDataGetBytePtr(xmlData), (size_t)length))
         return NULL;
 
     const int libxmlOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

@@ -104,6 +104,9 @@ typedef CFOptionFlags CFXMLParserOptions;
 
 /* Largest document the parser accepts, in bytes. */
 #define kCFXMLTreeMaxDocumentBytes (16 * 1024 * 1024)
+/* Most attributes one element may have; a document with more is refused before it is parsed,
+ * by the tree parser and by the property-list reader alike. */
+#define kCFXMLMaxAttributesPerElement 256
 
 PLATFORM_EXPORT CFTypeID CFXMLNodeGetTypeID(void);
 PLATFORM_EXPORT CFXMLNodeTypeCode CFXMLNodeGetTypeCode(CFXMLNodeRef node);
@@ -115,7 +118,8 @@ PLATFORM_EXPORT const void *CFXMLNodeGetInfoPtr(CFXMLNodeRef node);
 PLATFORM_EXPORT CFIndex CFXMLNodeGetVersion(CFXMLNodeRef node);
 
 /* Parses xmlData into a tree whose root holds the document node; owned by the caller. NULL when
- * the data are not well-formed XML (or larger than kCFXMLTreeMaxDocumentBytes). With
+ * the data are not well-formed XML (or larger than kCFXMLTreeMaxDocumentBytes, or an element has
+ * more than kCFXMLMaxAttributesPerElement attributes). With
  * kCFXMLParserSkipWhitespace, text made only of white space is dropped. */
 PLATFORM_EXPORT CFXMLTreeRef CFXMLTreeCreateFromData(CFAllocatorRef allocator, CFDataRef xmlData,
                                                      CFURLRef dataSource, CFOptionFlags parseOptions,

@@ -422,7 +422,18 @@ static bool ParseHeaderBlock(MessageState &st, const std::string &block)
         std::string value = vstart == std::string::npos ? std::string() : line.substr(vstart);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
             value.pop_back();
-        st.fields.emplace_back(name, value);
+        /* A repeated field is one field whose values are joined by ", ", as HTTP defines it;
+         * so no reader sees only the first of two differing values. */
+        bool repeated = false;
+        for (auto &f : st.fields) {
+            if (strcasecmp(f.first.c_str(), name.c_str()) == 0) {
+                f.second += ", " + value;
+                repeated = true;
+                break;
+            }
+        }
+        if (!repeated)
+            st.fields.emplace_back(name, value);
     }
     return true;
 }

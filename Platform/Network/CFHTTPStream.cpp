@@ -98,6 +98,7 @@ static void SocketCallBack(CFFileDescriptorRef f, CFOptionFlags types, void *inf
 static void ArmSocket(HTTPStream *s);
 static void DeliverEvents(HTTPStream *s, size_t bodyBefore);
 static std::string HostField(const std::string &host, int port);
+static bool ParseContentLength(const std::string &text, unsigned long long *length);
 
 /* A stream for one exchange of request; owned by the caller. */
 CFReadStreamRef CFReadStreamCreateForHTTPRequest(CFAllocatorRef alloc, CFHTTPMessageRef request)
@@ -458,11 +459,10 @@ static bool StartBody(HTTPStream *s)
         s->decoder.complete = true;
     } else if (strcasestr(codingText.c_str(), "chunked") != NULL) {
         s->decoder.mode = BodyDecoder::Mode::Chunked;
-    } else if (!lengthText.empty()) {
-        if (lengthText.size() > 18 || lengthText.find_first_not_of("0123456789") != std::string::npos)
+    } else if (length != NULL) {
+        if (!ParseContentLength(lengthText, &s->decoder.remaining))
             return false;
         s->decoder.mode = BodyDecoder::Mode::Length;
-        s->decoder.remaining = strtoull(lengthText.c_str(), NULL, 10);
         s->decoder.complete = s->decoder.remaining == 0;
     } else {
         s->decoder.mode = BodyDecoder::Mode::UntilClose;
@@ -532,6 +532,33 @@ static void ArmSocket(HTTPStream *s)
     default:
         break;
     }
+}
+
+/* The value of "Content-Length": one decimal number of at most 18 digits, or the same number
+ * repeated in a list (repeated fields are joined by ", "). False for anything else: a sign,
+ * an empty value, differing numbers. */
+static bool ParseContentLength(const std::string &text, unsigned long long *length)
+{
+    bool have = false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t first = item.find_first_not_of(" \t");
+        size_t last = item.find_last_not_of(" \t");
+        item = first == std::string::npos ? std::string() : item.substr(first, last - first + 1);
+        if (item.empty() || item.size() > 18 || item.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        unsigned long long value = strtoull(item.c_str(), NULL, 10);
+        if (have && value != *length)
+            return false;
+        *length = value;
+        have = true;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return have;
 }
 
 /* The "Host" field value for host and port. */

@@ -154,7 +154,7 @@ bool WebServicePeer::Start(const std::string &responsesFolder, const WebServiceP
         closedir(dir);
     }
 
-    std::vector<std::string> argv = {kPython, std::string(PDE_TEST_SOURCE_DIR) + "/peers/fakeprinter.py", folder_,
+    std::vector<std::string> argv = {kPython, std::string(PDE_TEST_SOURCE_DIR) + "/peers/" + options.program, folder_,
                                      "--mode", options.mode};
     if (options.tls != nullptr) {
         argv.insert(argv.end(), {"--tls", options.tls->certFile, options.tls->keyFile});

@@ -46,6 +46,9 @@ struct WebServicePeerOptions {
     double delaySeconds = 0;
     bool chunked = false;
     bool noLength = false;
+    /* The service's program in tests/peers: the friendly fakeprinter.py, or hostilepeer.py whose
+     * modes (drip-body, short-body, ...) misbehave on purpose. */
+    std::string program = "fakeprinter.py";
 };
 
 class WebServicePeer {

@@ -10,6 +10,8 @@
 #include "SOAPClient.h"
 #include "XMLToStruct.h"
 
+#include "BoundedRun.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -649,5 +651,124 @@ TEST(TransportSetupTest, IssuerCommonNameForDiagnostics)
               0);
     EXPECT_STREQ(name, "Printer ");
 }
+
+/* ---- hostile peers ------------------------------------------------------------------------- */
+
+/* Seconds over which the hostile peer spreads a slow answer; far beyond the exchange's
+ * deadline in these tests (1 s connect + 1 s read on HTTPS, 3 s + 1 s on plain HTTP), and the
+ * bound of each exchange should the client wait for the whole answer. */
+const double kDripSeconds = 12.0;
+/* Guard of the exchange whose reply holds 200,000 attributes on one element: the reply is
+ * refused at once; building its tree would take minutes. */
+const int kParseGuardSeconds = 30;
+
+struct HostileCase {
+    const char *mode;
+    Transport transport;
+};
+
+std::string HostileName(const ::testing::TestParamInfo<HostileCase> &info)
+{
+    std::string name = info.param.mode;
+    for (char &c : name)
+        if (c == '-')
+            c = '_';
+    return name + (info.param.transport == Transport::HTTPS ? "_HTTPS" : "_HTTP");
+}
+
+class HostilePeerTest : public PeerTest, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    /* Starts the hostile peer in the case's mode and opens a session with short time-outs. */
+    void Open(TestSession &session)
+    {
+        const HostileCase &c = GetParam();
+        WebServicePeerOptions options;
+        options.program = "hostilepeer.py";
+        options.mode = c.mode;
+        if (c.transport == Transport::HTTPS)
+            Pin(cert_, "127.0.0.1");
+        ASSERT_TRUE(StartPeer("fixtures/responses", c.transport, options)) << peer_.LastError();
+        ASSERT_TRUE(session.Open("127.0.0.1", peer_.Port(), c.transport));
+        session.client->setTimeouts(1, 1);
+    }
+
+    /* Sends one request and checks that no reply came of it: on HTTPS the empty reply (8), on
+     * plain HTTP that or no reply at all (0 without a reply, the plain path's time-out). */
+    void ExpectNoReply(TestSession &session)
+    {
+        CFDataRef reply = nullptr;
+        SInt32 result = session.Send(session.xml->CreateXML_GetAuthCapability("AppReqGetAuthCapability"),
+                                     "AppReqGetAuthCapability", &reply);
+        EXPECT_EQ(reply, nullptr) << DataString(reply).substr(0, 80);
+        bool plainTimeOut = GetParam().transport == Transport::HTTP && result == kPNLNoErr;
+        if (!plainTimeOut) {
+            EXPECT_EQ(result, kPNLInternetCannotConnect);
+        }
+        if (reply != nullptr)
+            CFRelease(reply);
+        EXPECT_EQ(peer_.RequestCount(), 1);
+    }
+};
+
+/* A peer that spreads its answer (body, header, or endless interim replies) over far longer
+ * than the exchange may take gives no reply: the exchange ends at its deadline. */
+using SlowPeerTest = HostilePeerTest;
+
+TEST_P(SlowPeerTest, TheExchangeEndsAtItsDeadlineWithoutAReply)
+{
+    TestSession session;
+    Open(session);
+    ExpectNoReply(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SlowPeerTest,
+                         ::testing::Values(HostileCase{"drip-body", Transport::HTTP},
+                                           HostileCase{"drip-body", Transport::HTTPS},
+                                           HostileCase{"drip-header", Transport::HTTP},
+                                           HostileCase{"drip-header", Transport::HTTPS},
+                                           HostileCase{"continue-flood", Transport::HTTP},
+                                           HostileCase{"continue-flood", Transport::HTTPS}),
+                         HostileName);
+
+/* A body cut short of its length, two different lengths and a negative one are no reply on
+ * either path. */
+using BadLengthPeerTest = HostilePeerTest;
+
+TEST_P(BadLengthPeerTest, TheReplyIsRefused)
+{
+    TestSession session;
+    Open(session);
+    ExpectNoReply(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, BadLengthPeerTest,
+                         ::testing::Values(HostileCase{"short-body", Transport::HTTP},
+                                           HostileCase{"short-body", Transport::HTTPS},
+                                           HostileCase{"two-lengths", Transport::HTTP},
+                                           HostileCase{"two-lengths", Transport::HTTPS},
+                                           HostileCase{"negative-length", Transport::HTTP},
+                                           HostileCase{"negative-length", Transport::HTTPS}),
+                         HostileName);
+
+/* A reply of 200,000 attributes on one element (under the size cap) is refused before its tree
+ * is built, and the call reports that it could not map it. */
+using ManyAttributesPeerTest = HostilePeerTest;
+
+TEST_P(ManyAttributesPeerTest, TheReplyIsRefusedBeforeItIsParsed)
+{
+    TestSession session;
+    Open(session);
+    session.client->setTimeouts(5, 20); /* the reply is large; only its parse must not take long */
+    BoundedResult result = RunBounded(kParseGuardSeconds, [&] {
+        AuthCapability record = {};
+        return session.GetAuthCapability(&record) == kPNLIllegalRequest;
+    });
+    EXPECT_EQ(result, BoundedResult::Passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ManyAttributesPeerTest,
+                         ::testing::Values(HostileCase{"many-attributes", Transport::HTTP},
+                                           HostileCase{"many-attributes", Transport::HTTPS}),
+                         HostileName);
 
 } // namespace

@@ -205,19 +205,19 @@ SInt32 soap_Login(PNLAccessContext *context, const _OperatorInfo *operatorInfo, 
         return kPNLIllegalRequest;
     CFMutableDataRef request = builder->CreateXML_Login(kPNLOpLogin, operatorInfo, customSetting, language);
     CFDataRef reply = NULL;
-    SInt32 result = mSendAndGetRes(context, kPNLOpLogin, request, NULL, &reply);
+    CFXMLTreeRef tree = NULL;
+    SInt32 result = mSendAndGetRes(context, kPNLOpLogin, request, NULL, &reply, &tree);
     if (request != NULL)
         CFRelease(request);
     if (result == kPNLNoErr && reply == NULL)
         result = kPNLDevicelinkErr;
     if (result == kPNLNoErr) {
-        CFXMLTreeRef tree = XMLCreateTreeFromReply(reply);
         char key[kPNLMaxAuthKeyLength + 1];
         if (tree != NULL && getXmlValueFromTree(tree, "AuthKey", 0, key, sizeof key) == 0)
             builder->SetAuthKey(key);
-        if (tree != NULL)
-            CFRelease(tree);
     }
+    if (tree != NULL)
+        CFRelease(tree);
     if (reply != NULL)
         CFRelease(reply);
     return result;
@@ -269,12 +269,15 @@ static SInt32 SendAndMap(PNLAccessContext *context, const char *operation, CFMut
     if (request == NULL)
         return kPNLIllegalRequest;
     CFDataRef reply = NULL;
-    SInt32 result = mSendAndGetRes(context, operation, request, NULL, &reply);
+    CFXMLTreeRef tree = NULL;
+    SInt32 result = mSendAndGetRes(context, operation, request, NULL, &reply, &tree);
     CFRelease(request);
     if (result == kPNLNoErr && reply == NULL)
         result = kPNLDevicelinkErr;
-    if (result == kPNLNoErr && GetStructFromRes(reply, ReplyRoot(operation).c_str(), kind, record) != 0)
+    if (result == kPNLNoErr && GetStructFromTree(tree, ReplyRoot(operation).c_str(), kind, record) != 0)
         result = kPNLIllegalRequest;
+    if (tree != NULL)
+        CFRelease(tree);
     if (reply != NULL)
         CFRelease(reply);
     return result;

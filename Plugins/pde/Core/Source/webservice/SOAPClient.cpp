@@ -153,24 +153,43 @@ CFDataRef SOAPClient::sendMessage(CFDataRef body, const char *message, Boolean w
             Delay(1, &ticks); /* nothing to wait on: do not spin */
         }
     }
-    CFReadStreamUnscheduleFromRunLoop(stream, runLoop, kCFRunLoopCommonModes);
-    CFReadStreamSetClient(stream, 0, NULL, NULL);
 
+    /* Then the rest, still on the run loop, until the stream's end, an error or the deadline
+     * of the whole exchange. A reply cut short, too large or too slow is no reply. */
     CFDataRef reply = NULL;
     if (!timedOut) {
+        UInt32 deadline = start + kSOAPFirstReplyTicks + (UInt32)mReadTimeout * kSOAPTicksPerSecond;
         std::string bytes;
         UInt8 piece[kSOAPReadPieceBytes];
-        bool tooLarge = false;
-        CFIndex n;
-        while ((n = CFReadStreamRead(stream, piece, sizeof piece)) > 0) {
-            if (bytes.size() + (size_t)n > kSOAPMaxReplyBytes) {
-                tooLarge = true;
+        bool failed = false;
+        for (;;) {
+            if (CFReadStreamHasBytesAvailable(stream)) {
+                CFIndex n = CFReadStreamRead(stream, piece, sizeof piece);
+                if (n < 0 || bytes.size() + (size_t)n > kSOAPMaxReplyBytes) {
+                    failed = true;
+                    break;
+                }
+                bytes.append((const char *)piece, (size_t)n);
+                continue;
+            }
+            CFStreamStatus status = CFReadStreamGetStatus(stream);
+            if (status == kCFStreamStatusAtEnd)
+                break;
+            SInt32 left = (SInt32)(deadline - TickCount());
+            if (status == kCFStreamStatusError || status == kCFStreamStatusClosed || left <= 0) {
+                failed = true;
                 break;
             }
-            bytes.append((const char *)piece, (size_t)n);
+            double slice = (double)left / kSOAPTicksPerSecond;
+            if (CFRunLoopRunInMode(kCFRunLoopDefaultMode, slice < 1.0 ? slice : 1.0, true) == kCFRunLoopRunFinished) {
+                UInt32 ticks;
+                Delay(1, &ticks);
+            }
         }
-        reply = CreateDataFromString(tooLarge ? std::string() : bytes);
+        reply = CreateDataFromString(failed ? std::string() : bytes);
     }
+    CFReadStreamUnscheduleFromRunLoop(stream, runLoop, kCFRunLoopCommonModes);
+    CFReadStreamSetClient(stream, 0, NULL, NULL);
     CFReadStreamClose(stream);
     CFRelease(stream);
     return reply;
@@ -196,8 +215,11 @@ CFDataRef SOAPClient::sendMessageSSL(CFDataRef body, const char *message, Boolea
     bool trustRetryDone = false;
     int socket = -1;
     SSLContextRef context = NULL;
+    /* Every attempt of the exchange, with its handshake and reply, ends by one deadline. */
+    UInt32 deadline = TickCount() + (UInt32)(mConnectTimeout + mReadTimeout) * kSOAPTicksPerSecond;
+    SOAPSetSocketDeadline(deadline != 0 ? deadline : 1);
 
-    for (int attempt = 0; attempt < kSOAPMaxAttempts; attempt++) {
+    for (int attempt = 0; attempt < kSOAPMaxAttempts && (SInt32)(deadline - TickCount()) > 0; attempt++) {
         /* 1. A new connection for every attempt. */
         if (context != NULL) {
             SSLClose(context);
@@ -324,6 +346,7 @@ CFDataRef SOAPClient::sendMessageSSL(CFDataRef body, const char *message, Boolea
     }
 
     /* 10. Close and release everything. */
+    SOAPSetSocketDeadline(0);
     if (context != NULL) {
         OSStatus status = SSLClose(context);
         if (status != 0)

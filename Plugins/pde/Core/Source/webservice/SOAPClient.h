@@ -25,9 +25,13 @@
 #define kSOAPFirstReplyTicks 180
 /* Largest reply body accepted on either path, in bytes; a larger one counts as no reply. */
 #define kSOAPMaxReplyBytes (4 * 1024 * 1024)
-/* Default time-outs of the HTTPS path, in seconds. */
+/* Default time-outs of the HTTPS path, in seconds. Each exchange as a whole ends at its
+ * deadline: on the HTTPS path the connect and the read time-out added up, on the plain path
+ * kSOAPFirstReplyTicks and the read time-out added up, however the peer spreads its bytes. */
 #define kSOAPConnectTimeoutSeconds 10
 #define kSOAPReadTimeoutSeconds 30
+/* Ticks (1/60 s) in a second. */
+#define kSOAPTicksPerSecond 60
 /* Bytes read from the TLS session in one piece. */
 #define kSOAPReadPieceBytes 1024
 /* Attempts of one HTTPS exchange (first try, validity retry, trust retry and one spare). */
@@ -81,7 +85,8 @@ public:
     /* True when the first certificate of certs is pinned for this printer. */
     Boolean IsEntryX509(CFArrayRef certs);
 
-    /* Changes the HTTPS time-outs (seconds, at least 1). */
+    /* Changes the time-outs (seconds, at least 1): connect and read of the HTTPS path, the read
+     * time-out also for the rest of a plain reply after its first bytes. */
     void setTimeouts(int connectSeconds, int readSeconds);
     /* The name the TLS session checks the certificate against and the pin store files it under:
      * mHostname, or mIPAddress when that is empty. */
@@ -119,6 +124,10 @@ OSStatus MakeServerConnection(const char *host, SInt32 port, int *socketOut, SOA
  * reports the bytes moved in every case. */
 OSStatus SocketRead(SSLConnectionRef connection, void *data, size_t *dataLength);
 OSStatus SocketWrite(SSLConnectionRef connection, const void *data, size_t *dataLength);
+/* Sets the tick (TickCount) at which the running HTTPS exchange ends: from then on SocketRead
+ * and SocketWrite fail with -36, and before it they wait no longer than up to it. 0 clears
+ * it. One exchange runs at a time, on the main thread. */
+void SOAPSetSocketDeadline(UInt32 deadlineTick);
 
 /* Attaches the certificate library once; the handle, or 0. */
 SecCertificateLibraryHandle clStartup(void);
@@ -131,8 +140,10 @@ OSStatus _getCertCommonName(SecCertificateLibraryHandle handle, const UInt8 *der
 
 /* Sends body with the context's transport and sorts the reply (see mSendAndGetRes in
  * SOAPSendAndGetRes.cpp): the PNL result, and in *reply the reply (owned by the caller) or
- * NULL. replyFileName is not used. */
+ * NULL. With replyTree, *replyTree gets the reply's XML tree that the sorting built (owned by
+ * the caller), or NULL when the reply is not XML, so that no caller parses it again.
+ * replyFileName is not used. */
 SInt32 mSendAndGetRes(PNLAccessContext *context, const char *message, CFDataRef body, const char *replyFileName,
-                      CFDataRef *reply);
+                      CFDataRef *reply, CFXMLTreeRef *replyTree = NULL);
 
 #endif /* SOAP_CLIENT_H */

@@ -16,17 +16,20 @@ static bool FindErrorDetailsInText(CFDataRef reply, char *detail, size_t detailS
  *   - an empty reply: kPNLInternetCannotConnect, the saved certificate's path (or the trust
  *     error) as error detail when the transport set one;
  *   - no reply at all (the plain path's time-out): 0 and no reply;
+ *   - the reply is parsed once; its tree is handed out with the reply when asked for;
  *   - XML with an "ErrorDetails" text anywhere: kPNLDevicelinkErr, that text as error detail, and
  *     the reply; other XML: 0 and the reply;
  *   - not XML: the text between "<ErrorDetails>" and the next "</ErrorDetails>" gives
  *     kPNLDevicelinkErr and that detail, without a reply; otherwise 0 and the reply.
  * *reply is owned by the caller. */
 SInt32 mSendAndGetRes(PNLAccessContext *context, const char *message, CFDataRef body, const char *replyFileName,
-                      CFDataRef *reply)
+                      CFDataRef *reply, CFXMLTreeRef *replyTree)
 {
     (void)replyFileName;
     if (reply != NULL)
         *reply = NULL;
+    if (replyTree != NULL)
+        *replyTree = NULL;
     if (context == NULL || context->session == NULL || context->session->soapClient == NULL || reply == NULL)
         return kPNLIllegalRequest;
     if (body == NULL)
@@ -47,7 +50,10 @@ SInt32 mSendAndGetRes(PNLAccessContext *context, const char *message, CFDataRef 
     if (tree != NULL) {
         char detail[kPNLErrorDetailSize];
         SInt32 found = getXmlValueFromTree(tree, "ErrorDetails", 0, detail, sizeof detail);
-        CFRelease(tree);
+        if (replyTree != NULL)
+            *replyTree = tree;
+        else
+            CFRelease(tree);
         *reply = answer;
         if (found == 0) {
             PNLCopyText(context->errorDetail, sizeof context->errorDetail, detail);

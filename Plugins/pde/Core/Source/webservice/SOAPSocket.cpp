@@ -17,6 +17,16 @@
 
 static bool ResolveIPv4(const char *host, struct in_addr *address);
 static bool IsNonBlocking(int fd);
+static bool WaitBeforeDeadline(int fd, short events);
+
+/* The tick at which the running exchange ends; 0 while none is set. */
+static UInt32 sDeadlineTick = 0;
+
+/* Sets or (0) clears the deadline of the running exchange. */
+void SOAPSetSocketDeadline(UInt32 deadlineTick)
+{
+    sDeadlineTick = deadlineTick;
+}
 
 /* Connects to host and port with a time-out; 0 and the socket, or -36. */
 OSStatus MakeServerConnection(const char *host, SInt32 port, int *socketOut, SOAPPeerID *peerID, int connectTimeout,
@@ -78,6 +88,10 @@ OSStatus SocketRead(SSLConnectionRef connection, void *data, size_t *dataLength)
     int fd = (int)(intptr_t)connection;
     OSStatus status = 0;
     while (done < wanted) {
+        if (!WaitBeforeDeadline(fd, POLLIN)) {
+            status = ioErr;
+            break;
+        }
         ssize_t n = recv(fd, (char *)data + done, wanted - done, 0);
         if (n > 0) {
             done += (size_t)n;
@@ -111,6 +125,10 @@ OSStatus SocketWrite(SSLConnectionRef connection, const void *data, size_t *data
     int fd = (int)(intptr_t)connection;
     OSStatus status = 0;
     while (done < wanted) {
+        if (!WaitBeforeDeadline(fd, POLLOUT)) {
+            status = ioErr;
+            break;
+        }
         ssize_t n = send(fd, (const char *)data + done, wanted - done, MSG_NOSIGNAL);
         if (n > 0) {
             done += (size_t)n;
@@ -143,6 +161,36 @@ static bool ResolveIPv4(const char *host, struct in_addr *address)
     *address = ((struct sockaddr_in *)found->ai_addr)->sin_addr;
     freeaddrinfo(found);
     return true;
+}
+
+/* With a deadline set: waits until the socket is ready for events, at most until the deadline
+ * and at most the socket's own time-out for this direction; false when either runs out.
+ * Without one (or on a non-blocking socket): true at once, the socket's own time-outs apply. */
+static bool WaitBeforeDeadline(int fd, short events)
+{
+    if (sDeadlineTick == 0 || IsNonBlocking(fd))
+        return true;
+    struct timeval own = {0, 0};
+    socklen_t ownLength = sizeof own;
+    long ownMs = -1;
+    if (getsockopt(fd, SOL_SOCKET, events == POLLIN ? SO_RCVTIMEO : SO_SNDTIMEO, &own, &ownLength) == 0 &&
+        (own.tv_sec > 0 || own.tv_usec > 0))
+        ownMs = (long)own.tv_sec * 1000 + (long)own.tv_usec / 1000;
+    for (;;) {
+        SInt32 left = (SInt32)(sDeadlineTick - TickCount());
+        if (left <= 0)
+            return false;
+        long waitMs = ((long)left * 1000 + kSOAPTicksPerSecond - 1) / kSOAPTicksPerSecond;
+        bool ownLimit = ownMs >= 0 && ownMs < waitMs;
+        struct pollfd p = {fd, events, 0};
+        int ready = poll(&p, 1, (int)(ownLimit ? ownMs : waitMs));
+        if (ready > 0)
+            return true;
+        if (ready == 0 && ownLimit)
+            return false; /* the socket's own time-out */
+        if (ready < 0 && errno != EINTR)
+            return true; /* let the read or write report the error */
+    }
 }
 
 static bool IsNonBlocking(int fd)

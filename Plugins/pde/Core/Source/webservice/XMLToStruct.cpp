@@ -29,6 +29,18 @@ SInt32 GetStructFromRes(CFDataRef reply, const char *rootName, SInt32 kind, void
     CFXMLTreeRef tree = XMLCreateTreeFromReply(reply);
     if (tree == NULL)
         return kXMLMapNotXML;
+    SInt32 result = GetStructFromTree(tree, rootName, kind, record);
+    CFRelease(tree);
+    return result;
+}
+
+/* Maps a parsed reply into the record of its result-table row. */
+SInt32 GetStructFromTree(CFXMLTreeRef tree, const char *rootName, SInt32 kind, void *record)
+{
+    if (rootName == NULL || record == NULL)
+        return kXMLMapBadArgument;
+    if (tree == NULL)
+        return kXMLMapNotXML;
 
     SInt32 index = 0;
     CFXMLTreeRef root = NULL;
@@ -45,7 +57,6 @@ SInt32 GetStructFromRes(CFDataRef reply, const char *rootName, SInt32 kind, void
             result = GetStructFromResRecursive(root, row.table, row.tableCount, record, row.recordSize);
         }
     }
-    CFRelease(tree);
     return result;
 }
 

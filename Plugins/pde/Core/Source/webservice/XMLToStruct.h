@@ -63,6 +63,10 @@ enum {
  * that matches zeroes the record first. */
 SInt32 GetStructFromRes(CFDataRef reply, const char *rootName, SInt32 kind, void *record);
 
+/* The same for a reply already parsed into tree (borrowed), so that a reply is parsed once;
+ * -1 when tree is NULL. */
+SInt32 GetStructFromTree(CFXMLTreeRef tree, const char *rootName, SInt32 kind, void *record);
+
 /* Maps the element children of element into record (recordSize bytes) by table; never writes
  * outside the record. Afterwards an "ArraySize" of the table is clamped to 0..maxCount of the
  * table's repeated row. Returns 0. */
