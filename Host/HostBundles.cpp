@@ -7,6 +7,7 @@
 #include "HostStrings.h"
 
 #include <cups/ppd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -96,10 +97,29 @@ static std::vector<std::string> PathsOfPPD(ppd_file_t *ppd, std::vector<std::str
     return paths;
 }
 
+/* Opens a PPD that is a regular file; NULL otherwise (a FIFO or device would block the open
+ * for ever), with *notRegular set when the path exists but is no regular file. */
+static ppd_file_t *OpenRegularPPD(const std::string &ppdPath, bool *notRegular)
+{
+    struct stat st;
+    *notRegular = false;
+    if (stat(ppdPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *notRegular = true;
+        return NULL;
+    }
+    return ppdOpenFile(ppdPath.c_str());
+}
+
 std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std::string *error,
                                                 std::vector<std::string> *skipped)
 {
-    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
+    bool notRegular = false;
+    ppd_file_t *ppd = OpenRegularPPD(ppdPath, &notRegular);
+    if (!ppd && notRegular) {
+        if (error)
+            *error = "cannot read the PPD " + ppdPath + ": it is not a regular file";
+        return std::vector<std::string>();
+    }
     if (!ppd) {
         if (error) {
             int line = 0;
@@ -117,7 +137,8 @@ std::vector<std::string> HostBundlePathsFromPPD(const std::string &ppdPath, std:
 
 std::string HostPPDModelText(const std::string &ppdPath)
 {
-    ppd_file_t *ppd = ppdOpenFile(ppdPath.c_str());
+    bool notRegular = false;
+    ppd_file_t *ppd = OpenRegularPPD(ppdPath, &notRegular);
     if (!ppd)
         return std::string();
     std::string text = std::string("manufacturer \"") + (ppd->manufacturer ? ppd->manufacturer : "") +

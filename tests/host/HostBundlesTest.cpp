@@ -5,6 +5,9 @@
 #include "HostTestSupport.h"
 
 #include "HostBundles.h"
+#include "BoundedRun.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -172,6 +175,19 @@ TEST_F(HostTest, BundlePathsStayInsideTheRoot)
 
     EXPECT_TRUE(HostBundlePathsFromPPD(root_.path() + "/missing.ppd", &error).empty());
     EXPECT_NE(std::string::npos, error.find("missing.ppd"));
+}
+
+/* A FIFO at the PPD path is refused at once instead of blocking the dialog's start. */
+TEST_F(HostTest, APPDThatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    std::string fifo = root_.path() + "/fifo.ppd";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    EXPECT_EQ(BoundedResult::Passed, RunBounded(20, [&] {
+                  std::string error;
+                  bool refused = HostBundlePathsFromPPD(fifo, &error).empty() &&
+                                 error.find("not a regular file") != std::string::npos;
+                  return refused && HostPPDModelText(fifo).empty();
+              }));
 }
 
 } // namespace

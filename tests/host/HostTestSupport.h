@@ -98,6 +98,16 @@ protected:
         return options;
     }
 
+    /* Writes the administrator preference file of the X7700 queue under root with these
+     * entries (the administrator's pop-up switches and the like): every settings load of the
+     * Output plug-in copies them from there into the model dictionary. */
+    static void WriteAdminFile(const std::string &root, const std::string &entries)
+    {
+        WriteWholeFile(root + "/Library/Preferences/Kestrova.printers.X7700.X7700.plist",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries +
+                           "</dict>\n</plist>\n");
+    }
+
     /* A copy of the staged root in a scratch folder that a test may break. */
     std::string CopyStagedRoot()
     {

@@ -108,6 +108,10 @@ protected:
                        "<key>PopupAuthentication</key><string>True</string>"
                        "<key>NameServerEnable</key><string>True</string>"
                        "</dict></dict></dict></dict><key>Creators</key><dict/></dict></plist>\n");
+        /* The pop-up switch and the intermediate server are the administrator's settings. */
+        options.root = CopyStagedRoot();
+        WriteAdminFile(options.root, "<key>PopupAuthentication</key><string>True</string>"
+                                     "<key>NameServerEnable</key><string>True</string>");
         return options;
     }
 };

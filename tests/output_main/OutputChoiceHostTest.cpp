@@ -111,9 +111,7 @@ TEST_P(ForcedTest, BoxesFollowTheSwitchesAfterUpdateAndReset)
     /* The pop-up switches are the administrator's: every settings load takes them from the
      * queue's administrator file, so the case's values are there too. */
     options.root = CopyStagedRoot();
-    WriteWholeFile(options.root + "/Library/Preferences/Kestrova.printers.X7700.X7700.plist",
-                   std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>") +
-                       c.model + "</dict>\n</plist>\n");
+    WriteAdminFile(options.root, c.model);
     HostRun run = Run(options, "pane Output\nshow\nclick QVCo 1102\nshow\n");
     ASSERT_TRUE(run.ok) << run.err;
     std::string expectedAuthentication = std::string("QVOu 1004 cbox ") + c.authentication;

@@ -38,6 +38,9 @@ protected:
         options.ticketIn = root_.path() + "/in.plist";
         options.ticketOut = root_.path() + "/out.plist";
         WriteWholeFile(options.ticketIn, TicketWithModel("<key>PopupAuthentication</key><string>True</string>"));
+        /* The switch is the administrator's: the settings load takes it from the administrator file. */
+        options.root = CopyStagedRoot();
+        WriteAdminFile(options.root, "<key>PopupAuthentication</key><string>True</string>");
         return options;
     }
 };

@@ -53,6 +53,8 @@ protected:
                        "<string>com.apple.print.PrintSettingsTicket</string><key>Items</key><dict><key>Qor5</key>"
                        "<dict><key>X7700</key><dict><key>X7700</key><dict>" +
                            model + "</dict></dict></dict></dict><key>Creators</key><dict/></dict></plist>\n");
+        /* The pop-up switches are the administrator's: the settings load takes them from there. */
+        WriteAdminFile(options.root, model);
         return options;
     }
 };
