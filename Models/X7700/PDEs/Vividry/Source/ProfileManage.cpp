@@ -5,6 +5,7 @@
  */
 #include "ImageMain.h"
 #include "PDECoreCST.h"
+#include "PDECoreIcon.h"
 #include "PDECoreUTF8.h"
 #include "ProfileContext.h"
 #include "ProfileManageRules.h"
@@ -72,6 +73,8 @@ enum { kPropertyFileName = 'fnam', kPropertyProfileName = 'pnam', kPropertyLocat
 #define kProfileGroupKey CFSTR("ProfileManage")
 #define kProfileStringsTable CFSTR("Localizable")
 #define kProfileDefaultLocation CFSTR("Disk")
+/* The mark beside a registered profile that is on the printer (below the icon folder). */
+#define kProfileOnPrinterIcon CFSTR("iq/fileExist650.icns")
 
 static OSStatus CreateData(void **data, PMPrintSession session);
 static OSStatus DeleteData(void *data);
@@ -419,6 +422,14 @@ static OSStatus ItemData(ControlRef browser, DataBrowserItemID item, DataBrowser
         return errDataBrowserPropertyNotSupported;
     switch (property) {
     case kPropertyFileName:
+        /* A registered profile that lives on the printer carries the printer mark. */
+        if (profile->kind == kUserProfileKindOnPrinter && browser == Control(dialog, kRowRegistered)) {
+            IconRef icon = GetIQIconRefArgument(kProfileOnPrinterIcon, kIQIconOnPrinter, dialog->session);
+            if (icon != NULL) {
+                SetDataBrowserItemDataIcon(itemData, icon);
+                MyUnregisterIconRef(kImageSignature, kIQIconOnPrinter, icon);
+            }
+        }
         return SetDataBrowserItemDataText(itemData, profile->fileName != NULL ? profile->fileName : CFSTR(""));
     case kPropertyProfileName:
         return SetDataBrowserItemDataText(itemData, profile->profileName != NULL ? profile->profileName : CFSTR(""));
