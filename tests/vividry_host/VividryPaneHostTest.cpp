@@ -294,6 +294,8 @@ TEST_F(VividryPaneTest, ProfileDialogRegistersAndCancelRestores)
     ASSERT_TRUE(run.ok) << run.err << run.out;
     EXPECT_NE(std::string::npos, run.out.find("  row 1 - \"screen.icc\" \"Screen\" \"Flash\"\n")) << run.out;
     EXPECT_NE(std::string::npos, run.out.find("  row 2 - \"hand.icc\" \"Hand\" \"Disk\"\n")) << run.out;
+    /* In the registered list the printer's profile carries the printer mark, the hand-made one not. */
+    EXPECT_NE(std::string::npos, run.out.find("  row 1 ! \"screen.icc\" \"Screen\" \"Flash\"\n")) << run.out;
     /* Back in the quality dialog: PPD choices, then the two registered profiles. */
     EXPECT_NE(std::string::npos, ControlLine(run, "QVIq 6010").find(" popb 1 1 5 ")) << run.out;
     std::string saved = ReadWholeFile(user);

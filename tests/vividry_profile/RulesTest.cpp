@@ -228,4 +228,45 @@ TEST_F(RulesTest, FocusLimitOfAnEmptyFileName)
     EXPECT_EQ("ProfileHint_006", context_.focusMessageKey);
 }
 
+/* The selected profile's names lose the characters their fields' rules reject; a name the
+ * rule accepts, or one without a rule, is kept as it is. */
+TEST(ValidateProfileNames, DropsWhatTheTextRulesReject)
+{
+    UniChar forbidden[] = {'/', ':'};
+    TextInfo fileRule = {};
+    fileRule.textType = kTextTypeASCII;
+    fileRule.forbiddenCount = 2;
+    fileRule.forbidden = forbidden;
+    TextInfo nameRule = {};
+    nameRule.textType = kTextTypeASCII;
+    const struct {
+        const char *file, *name;
+        bool rules;
+        const char *wantFile, *wantName;
+        UInt32 changed;
+    } cases[] = {
+        {"mine.icc", "Mine", true, "mine.icc", "Mine", 0},
+        {"my/prof:1.icc", "Mine", true, "myprof1.icc", "Mine", kProfile1MFileNameChanged},
+        {"mine.icc", "Caf\xC3\xA9 au lait", true, "mine.icc", "Caf au lait", kProfile1MProfileNameChanged},
+        {"a/b.icc", "\xE6\x97\xA5x", true, "ab.icc", "x", kProfile1MFileNameChanged | kProfile1MProfileNameChanged},
+        {"a/b.icc", "\xE6\x97\xA5x", false, "a/b.icc", "\xE6\x97\xA5x", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        UserProfile item = {};
+        CFStringRef file = S(c.file), name = S(c.name);
+        SetUserProfile(&item, 0, kUserProfileKindSaved, file, name, CFSTR("Disk"));
+        CFRelease(file);
+        CFRelease(name);
+        EXPECT_EQ(c.changed, Profile1MDlgValidateProfileNames(&item, c.rules ? &fileRule : NULL,
+                                                              c.rules ? &nameRule : NULL));
+        char buffer[64];
+        ASSERT_TRUE(CFStringGetCString(item.fileName, buffer, sizeof(buffer), kCFStringEncodingUTF8));
+        EXPECT_STREQ(c.wantFile, buffer);
+        ASSERT_TRUE(CFStringGetCString(item.profileName, buffer, sizeof(buffer), kCFStringEncodingUTF8));
+        EXPECT_STREQ(c.wantName, buffer);
+        ResetUserProfile(&item);
+    }
+}
+
 } // namespace

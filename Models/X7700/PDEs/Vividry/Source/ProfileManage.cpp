@@ -5,6 +5,7 @@
  */
 #include "ImageMain.h"
 #include "PDECoreCST.h"
+#include "PDECoreIcon.h"
 #include "PDECoreUTF8.h"
 #include "ProfileContext.h"
 #include "ProfileManageRules.h"
@@ -72,6 +73,8 @@ enum { kPropertyFileName = 'fnam', kPropertyProfileName = 'pnam', kPropertyLocat
 #define kProfileGroupKey CFSTR("ProfileManage")
 #define kProfileStringsTable CFSTR("Localizable")
 #define kProfileDefaultLocation CFSTR("Disk")
+/* The mark beside a registered profile that is on the printer (below the icon folder). */
+#define kProfileOnPrinterIcon CFSTR("iq/fileExist650.icns")
 
 static OSStatus CreateData(void **data, PMPrintSession session);
 static OSStatus DeleteData(void *data);
@@ -95,6 +98,7 @@ static void FillLists(Profile1MDlgData *dialog);
 static SInt32 Selection(Profile1MDlgData *dialog, SInt32 row);
 static void ShowSelected(Profile1MDlgData *dialog);
 static void StoreFields(Profile1MDlgData *dialog);
+static void ValidateSelectedItem(Profile1MDlgData *dialog, Boolean writeFields, Boolean updateRow);
 static Boolean RefusedByFocusLimit(Profile1MDlgData *dialog, UInt32 controlID);
 static void ChooseFile(Profile1MDlgData *dialog);
 static CFStringRef CopyLocalized(CFStringRef key);
@@ -225,6 +229,7 @@ static OSStatus Update(void *data, WindowRef window)
     if (dialog == NULL || window == NULL || profiles == NULL)
         return noErr;
     SInt32 type = CurrentType(dialog);
+    ValidateSelectedItem(dialog, true, true);
     PDEControlDataUpdateSetting(&dialog->bindings[kRowFileName]);
     PDEControlDataUpdateSetting(&dialog->bindings[kRowProfileName]);
     Profile1MState state = {};
@@ -417,6 +422,14 @@ static OSStatus ItemData(ControlRef browser, DataBrowserItemID item, DataBrowser
         return errDataBrowserPropertyNotSupported;
     switch (property) {
     case kPropertyFileName:
+        /* A registered profile that lives on the printer carries the printer mark. */
+        if (profile->kind == kUserProfileKindOnPrinter && browser == Control(dialog, kRowRegistered)) {
+            IconRef icon = GetIQIconRefArgument(kProfileOnPrinterIcon, kIQIconOnPrinter, dialog->session);
+            if (icon != NULL) {
+                SetDataBrowserItemDataIcon(itemData, icon);
+                MyUnregisterIconRef(kImageSignature, kIQIconOnPrinter, icon);
+            }
+        }
         return SetDataBrowserItemDataText(itemData, profile->fileName != NULL ? profile->fileName : CFSTR(""));
     case kPropertyProfileName:
         return SetDataBrowserItemDataText(itemData, profile->profileName != NULL ? profile->profileName : CFSTR(""));
@@ -524,6 +537,38 @@ static void StoreFields(Profile1MDlgData *dialog)
     ControlRef browser = Control(dialog, kRowRegistered);
     DataBrowserItemID id = (DataBrowserItemID)row;
     if (browser != NULL)
+        UpdateDataBrowserItems(browser, kDataBrowserNoItem, 1, &id, 0, kDataBrowserNoItem);
+}
+
+/*
+ * ValidateSelectedItem() - the selected registered profile's names without the characters the
+ * fields' text rules reject; a changed name goes, with writeFields, into its field and, with
+ * updateRow, the row is redrawn.
+ */
+static void ValidateSelectedItem(Profile1MDlgData *dialog, Boolean writeFields, Boolean updateRow)
+{
+    UserProfileTable *registered = ProfileContextGetDriverProfileTable(Profiles(dialog), CurrentType(dialog));
+    SInt32 row = Selection(dialog, kRowRegistered);
+    UserProfile *item = UserProfileTableGetItem(registered, row - 1);
+    if (item == NULL || item->fileName == NULL)
+        return;
+    UInt32 changed = Profile1MDlgValidateProfileNames(item, dialog->bindings[kRowFileName].textInfo,
+                                                      dialog->bindings[kRowProfileName].textInfo);
+    if (changed == 0)
+        return;
+    if (writeFields) {
+        if (changed & kProfile1MFileNameChanged) {
+            PDEControlDataSetPPDValueString(&dialog->bindings[kRowFileName], item->fileName);
+            PDEControlDataUpdateControl(&dialog->bindings[kRowFileName]);
+        }
+        if (changed & kProfile1MProfileNameChanged) {
+            PDEControlDataSetPPDValueString(&dialog->bindings[kRowProfileName], item->profileName);
+            PDEControlDataUpdateControl(&dialog->bindings[kRowProfileName]);
+        }
+    }
+    ControlRef browser = Control(dialog, kRowRegistered);
+    DataBrowserItemID id = (DataBrowserItemID)row;
+    if (updateRow && browser != NULL)
         UpdateDataBrowserItems(browser, kDataBrowserNoItem, 1, &id, 0, kDataBrowserNoItem);
 }
 

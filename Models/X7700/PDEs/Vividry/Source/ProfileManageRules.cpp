@@ -341,3 +341,33 @@ static SInt32 RowCount(const UserProfileTable *table)
         count++;
     return count;
 }
+
+/* A negative room: the text rule alone decides, no width limit. */
+#define kTextInfoNoWidthLimit (-1)
+
+/* Profile1MDlgValidateProfileNames() - one name through its rule; the item keeps the result. */
+static Boolean ValidateName(CFStringRef *name, const TextInfo *rule)
+{
+    if (name == NULL || *name == NULL || rule == NULL)
+        return false;
+    CFStringRef text = (CFStringRef)CFRetain(*name);
+    if (!MyValidateCFString(&text, rule, kTextInfoNoWidthLimit)) {
+        CFRelease(text);
+        return false;
+    }
+    CFRelease(*name);
+    *name = text;
+    return true;
+}
+
+UInt32 Profile1MDlgValidateProfileNames(UserProfile *item, const TextInfo *fileRule, const TextInfo *nameRule)
+{
+    if (item == NULL)
+        return 0;
+    UInt32 changed = 0;
+    if (ValidateName(&item->fileName, fileRule))
+        changed |= kProfile1MFileNameChanged;
+    if (ValidateName(&item->profileName, nameRule))
+        changed |= kProfile1MProfileNameChanged;
+    return changed;
+}

@@ -11,6 +11,7 @@
 #define VIVIDRY_PROFILEMANAGERULES_H
 
 #include "PDECore.h"
+#include "PDECoreTextInfo.h"
 #include "ProfileContext.h"
 
 #include <string>
@@ -110,5 +111,13 @@ Boolean Profile1MDlg_IsHintShown(const FixedCSTContext *context);
  * with the arguments (never used as a printf format). A new string, NULL when it cannot be
  * made. */
 CFStringRef Profile1MDlg_CreateMessage(const std::string &key, const std::vector<std::string> &arguments);
+
+/* What Profile1MDlgValidateProfileNames changed. */
+enum { kProfile1MFileNameChanged = 1, kProfile1MProfileNameChanged = 2 };
+
+/* Drops from a profile's file name and profile name the characters their fields' text rules
+ * reject (no width limit); a NULL rule or name is left alone. The changed names replace the
+ * item's (the item owns them). Returns the kProfile1M...Changed bits of what changed. */
+UInt32 Profile1MDlgValidateProfileNames(UserProfile *item, const TextInfo *fileRule, const TextInfo *nameRule);
 
 #endif /* VIVIDRY_PROFILEMANAGERULES_H */
