@@ -7,6 +7,7 @@
 #include "../host/HostTestSupport.h"
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,19 @@ protected:
     {
         unsetenv("PDE_METRIC");
         HostTest::TearDown();
+    }
+
+    /* Options over a copy of the staged root whose customisation file edit() changes. */
+    HostOptions EditedRoot(const std::function<void(std::string &)> &edit)
+    {
+        HostOptions options = DemoOptions();
+        options.root = CopyStagedRoot();
+        std::string path = options.root + "/Library/Printers/Orvane/X7700/Plist/PDECustomize.plist";
+        std::string text = ReadFile(path);
+        edit(text);
+        std::ofstream(path) << text;
+        options.ticketOut = home_.path() + "/out.plist";
+        return options;
     }
 };
 
@@ -120,6 +134,37 @@ TEST_F(ImageShiftHostTest, PicturesOfThe1MAnd3MWindows)
     HostRun run = Run(DemoOptions(), "pane Finishing\ncheck QVFn 1011 1\npicture window " + picture + "\n");
     ASSERT_TRUE(run.ok) << run.err;
     EXPECT_TRUE(std::filesystem::exists(picture));
+
+    /* The "3M" dialog: no printer/driver choice, the hint shown. */
+    HostOptions options = EditedRoot([](std::string &text) {
+        size_t group = text.find("<key>ImageShift</key>");
+        size_t type = text.find("<string>1M</string>", group);
+        text.replace(type, 19, "<string>3M</string>");
+    });
+    std::string picture3 = home_.path() + "/imageshift3m.png";
+    HostRun three = Run(options, "pane Finishing\ncheck QVFn 1011 1\nshow\npicture window " + picture3 + "\n");
+    ASSERT_TRUE(three.ok) << three.err;
+    EXPECT_NE(std::string::npos, three.out.find("ImageShift3M")) << three.out;
+    EXPECT_EQ("", ControlLine(three, "QVFn 25002 ")) << three.out;
+    EXPECT_NE(std::string::npos, ControlLine(three, "QVFn 25403 stxt 0 0 0 1 1 \"The back side")
+                                     .find("QVFn 25403")) << three.out;
+    EXPECT_TRUE(std::filesystem::exists(picture3));
+}
+
+TEST_F(ImageShiftHostTest, WithoutAReverseTableTheBackCompanionsAreTheFrontOnes)
+{
+    HostOptions options = EditedRoot([](std::string &text) {
+        size_t from = text.find("<key>BackAutoReverseSetting</key>");
+        size_t to = text.find("<key>PrintPosition</key>", from);
+        text.erase(from, to - from);
+    });
+    HostRun run = Run(options, "pane Finishing\nchoose QVFn 1008 3\ncheck QVFn 1011 1\ntype QVFn 5103 2.5\n"
+                               "type QVFn 5108 1.0\nclick QVFn 5201\nprint\n");
+    ASSERT_TRUE(run.ok) << run.err;
+    std::string ticket = ReadFile(options.ticketOut);
+    EXPECT_EQ("-25", PlistString(ticket, "FrontUDValue_2"));
+    EXPECT_EQ("-25", PlistString(ticket, "BackUDValue_2"));
+    EXPECT_EQ("-10", PlistString(ticket, "BackLRValue_2"));
 }
 
 } // namespace
