@@ -1,26 +1,6 @@
 /*
- * FinishingFamilies.cpp - the operations tables of the Finishing dialog families that are
- * not built yet: every slot NULL, so the pane or dialog exists and does nothing.
+ * FinishingFamilies.cpp - the Finishing dialog families without a file of their own. Every
+ * family now has its own file (ImageShiftDialogs.cpp, ChapterDialog.cpp, ...); this file is
+ * kept so that a family being built can answer an empty operations table here first.
  */
 #include "FinishingFamilies.h"
-
-/* The operations of a dialog family that is not built yet. */
-static const CoreDialogVTable kFinishingPendingDialogVTable = {};
-
-/* ImageShift1MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *ImageShift1MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
-/* ImageShift2MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *ImageShift2MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
-
-/* ImageShift3MDlgQueryInterface() - the family's operations (static, not owned by the caller). */
-const CoreDialogVTable *ImageShift3MDlgQueryInterface(void)
-{
-    return &kFinishingPendingDialogVTable;
-}
