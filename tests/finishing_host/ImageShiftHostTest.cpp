@@ -25,6 +25,18 @@ std::string ControlLine(const HostRun &run, const std::string &prefix, size_t nt
     return "";
 }
 
+/* The stored form of an amount or companion: the upper-case hex of its UTF-8 text. */
+std::string Stored(const std::string &text)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
 /* The string after "<key>KEY</key>" in a property list text, or "(absent)". */
 std::string PlistString(const std::string &text, const std::string &key)
 {
@@ -85,11 +97,11 @@ TEST_F(ImageShiftHostTest, TheBoxOpensTheDialogAndTheBackFollowsTheFront)
     std::string ticket = ReadFile(options.ticketOut);
     EXPECT_EQ("Up", PlistString(ticket, "FrontUDShift"));
     EXPECT_EQ("Down", PlistString(ticket, "BackUDShift"));
-    EXPECT_EQ("25", PlistString(ticket, "FrontUDValue"));
-    EXPECT_EQ("25", PlistString(ticket, "BackUDValue"));
-    EXPECT_EQ("-25", PlistString(ticket, "FrontUDValue_2"));
-    EXPECT_EQ("25", PlistString(ticket, "BackUDValue_2"));
-    EXPECT_EQ("0", PlistString(ticket, "FrontLRValue_2"));
+    EXPECT_EQ(Stored("25"), PlistString(ticket, "FrontUDValue"));
+    EXPECT_EQ(Stored("25"), PlistString(ticket, "BackUDValue"));
+    EXPECT_EQ(Stored("-25"), PlistString(ticket, "FrontUDValue_2"));
+    EXPECT_EQ(Stored("25"), PlistString(ticket, "BackUDValue_2"));
+    EXPECT_EQ(Stored("0"), PlistString(ticket, "FrontLRValue_2"));
     EXPECT_EQ("True", PlistString(ticket, "BackAutoSetup"));
 }
 
@@ -104,8 +116,8 @@ TEST_F(ImageShiftHostTest, WithoutAutomaticBackTheBackKeepsItsOwnAmounts)
     EXPECT_NE(std::string::npos, ControlLine(run, "QVFn 5153 eutx").find("\"1.0\"")) << run.out;
     std::string ticket = ReadFile(options.ticketOut);
     EXPECT_EQ("False", PlistString(ticket, "BackAutoSetup"));
-    EXPECT_EQ("-25", PlistString(ticket, "FrontUDValue_2"));
-    EXPECT_EQ("-10", PlistString(ticket, "BackUDValue_2"));
+    EXPECT_EQ(Stored("-25"), PlistString(ticket, "FrontUDValue_2"));
+    EXPECT_EQ(Stored("-10"), PlistString(ticket, "BackUDValue_2"));
     EXPECT_EQ("Right", PlistString(ticket, "BackLRShift"));
 }
 
@@ -162,9 +174,24 @@ TEST_F(ImageShiftHostTest, WithoutAReverseTableTheBackCompanionsAreTheFrontOnes)
                                "type QVFn 5108 1.0\nclick QVFn 5201\nprint\n");
     ASSERT_TRUE(run.ok) << run.err;
     std::string ticket = ReadFile(options.ticketOut);
-    EXPECT_EQ("-25", PlistString(ticket, "FrontUDValue_2"));
-    EXPECT_EQ("-25", PlistString(ticket, "BackUDValue_2"));
-    EXPECT_EQ("-10", PlistString(ticket, "BackLRValue_2"));
+    EXPECT_EQ(Stored("-25"), PlistString(ticket, "FrontUDValue_2"));
+    EXPECT_EQ(Stored("-25"), PlistString(ticket, "BackUDValue_2"));
+    EXPECT_EQ(Stored("-10"), PlistString(ticket, "BackLRValue_2"));
+}
+
+/* The stored amounts come back as the amounts typed: a print dialog that starts from the
+ * printed ticket shows the front amount again. */
+TEST_F(ImageShiftHostTest, StoredAmountsReadBackIntoTheDialog)
+{
+    HostOptions options = DemoOptions();
+    options.ticketOut = home_.path() + "/out.plist";
+    HostRun first = Run(options, "pane Finishing\ncheck QVFn 1011 1\ntype QVFn 5103 2.5\nclick QVFn 5201\nprint\n");
+    ASSERT_TRUE(first.ok) << first.err;
+    HostOptions again = DemoOptions();
+    again.ticketIn = options.ticketOut;
+    HostRun second = Run(again, "pane Finishing\ncheck QVFn 1011 0\ncheck QVFn 1011 1\nshow\n");
+    ASSERT_TRUE(second.ok) << second.err;
+    EXPECT_NE(std::string::npos, ControlLine(second, "QVFn 5103 eutx").find("\"2.5\"")) << second.out;
 }
 
 } // namespace

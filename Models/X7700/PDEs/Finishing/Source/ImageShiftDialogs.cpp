@@ -544,14 +544,28 @@ static void ImageShiftDlgReset(void *opaque, WindowRef window)
     }
 }
 
+/* Stores value under name in its stored form (the value codec: hex of the UTF-8 text,
+ * enciphered first when the key is an encryption target), as the driver's filter reads the
+ * amounts; a value the codec cannot take is stored as it is. */
+static void ImageShiftStoreValue(CFMutableDictionaryRef dictionary, CFStringRef name, CFStringRef value,
+                                 PMPrintSession session)
+{
+    if (dictionary == NULL || name == NULL || value == NULL)
+        return;
+    CFStringRef stored = MyCFStringCreateCopyWithEncodeArgument(name, value, NULL, session);
+    Boolean usable = stored != NULL && (CFStringGetLength(stored) > 0 || CFStringGetLength(value) == 0);
+    CFDictionarySetValue(dictionary, name, usable ? stored : value);
+    if (stored != NULL)
+        CFRelease(stored);
+}
+
 /* Writes one signed companion under key from an amount text and its direction. */
 static void ImageShiftWritePdeValue(CFMutableDictionaryRef dictionary, const char *key, CFStringRef text,
-                                    CFStringRef direction)
+                                    CFStringRef direction, PMPrintSession session)
 {
     CFStringRef name = CFStringCreateWithCString(NULL, key, kCFStringEncodingASCII);
     CFStringRef value = ImageShiftCopyCompanion(text, direction, IsMetric());
-    if (name != NULL && value != NULL)
-        CFDictionarySetValue(dictionary, name, value);
+    ImageShiftStoreValue(dictionary, name, value, session);
     if (name != NULL)
         CFRelease(name);
     if (value != NULL)
@@ -579,12 +593,12 @@ static OSStatus ImageShiftDlgSavePdeData(ImageShiftDlgData *data, CFMutableDicti
     }
     const PDEControlData *front = data->side[kImageShiftFront];
     const PDEControlData *back = data->side[kImageShiftBack];
-    ImageShiftWritePdeValue(dictionary, kCompanionUD[0], front[kSlotUDValue].text, DirectionOf(data, 0, kSlotUD));
-    ImageShiftWritePdeValue(dictionary, kCompanionLR[0], front[kSlotLRValue].text, DirectionOf(data, 0, kSlotLR));
+    ImageShiftWritePdeValue(dictionary, kCompanionUD[0], front[kSlotUDValue].text, DirectionOf(data, 0, kSlotUD), data->session);
+    ImageShiftWritePdeValue(dictionary, kCompanionLR[0], front[kSlotLRValue].text, DirectionOf(data, 0, kSlotLR), data->session);
     CFStringRef autoBack = PDEControlDataGetPPDValueString(&data->backAuto);
     if (autoBack == NULL || !CFStringEqualTo(autoBack, kTrueText, false)) {
-        ImageShiftWritePdeValue(dictionary, kCompanionUD[1], back[kSlotUDValue].text, DirectionOf(data, 1, kSlotUD));
-        ImageShiftWritePdeValue(dictionary, kCompanionLR[1], back[kSlotLRValue].text, DirectionOf(data, 1, kSlotLR));
+        ImageShiftWritePdeValue(dictionary, kCompanionUD[1], back[kSlotUDValue].text, DirectionOf(data, 1, kSlotUD), data->session);
+        ImageShiftWritePdeValue(dictionary, kCompanionLR[1], back[kSlotLRValue].text, DirectionOf(data, 1, kSlotLR), data->session);
     } else if (data->reverse != NULL && data->reverse->setUp) {
         const SInt32 slots[2][2] = {{kSlotUDValue, kSlotUD}, {kSlotLRValue, kSlotLR}};
         const char *keys[2] = {kCompanionUD[1], kCompanionLR[1]};
@@ -594,8 +608,7 @@ static OSStatus ImageShiftDlgSavePdeData(ImageShiftDlgData *data, CFMutableDicti
             CFStringRef name = CFStringCreateWithCString(NULL, keys[axis], kCFStringEncodingASCII);
             CFStringRef value = convertImageShiftValue(front[slots[axis][0]].text, DirectionOf(data, 0, slots[axis][1]),
                                                        data->session, data->reverse, backKey);
-            if (name != NULL && value != NULL)
-                CFDictionarySetValue(dictionary, name, value);
+            ImageShiftStoreValue(dictionary, name, value, data->session);
             if (value != NULL)
                 CFRelease(value);
             if (name != NULL)
@@ -604,8 +617,8 @@ static OSStatus ImageShiftDlgSavePdeData(ImageShiftDlgData *data, CFMutableDicti
                 CFRelease(backKey);
         }
     } else {
-        ImageShiftWritePdeValue(dictionary, kCompanionUD[1], front[kSlotUDValue].text, DirectionOf(data, 0, kSlotUD));
-        ImageShiftWritePdeValue(dictionary, kCompanionLR[1], front[kSlotLRValue].text, DirectionOf(data, 0, kSlotLR));
+        ImageShiftWritePdeValue(dictionary, kCompanionUD[1], front[kSlotUDValue].text, DirectionOf(data, 0, kSlotUD), data->session);
+        ImageShiftWritePdeValue(dictionary, kCompanionLR[1], front[kSlotLRValue].text, DirectionOf(data, 0, kSlotLR), data->session);
     }
     return noErr;
 }
@@ -643,8 +656,10 @@ static OSStatus ImageShiftDlgSaveData(void *opaque, WindowRef window, CFMutableD
         CFStringRef value = record->kind == kEutx ? ImageShiftCopyStoredAmount(record->text, metric) : NULL;
         CFStringRef shown = record->kind == kEutx ? value : PDEControlDataGetPPDValueString(record);
         CFStringRef key = CFStringCreateWithCString(NULL, row->key, kCFStringEncodingASCII);
-        if (key != NULL && shown != NULL)
-            CFDictionarySetValue(dictionary, key, shown);
+        if (key != NULL && value != NULL)
+            ImageShiftStoreValue(dictionary, key, value, data->session); /* amounts in their stored form */
+        else if (key != NULL && shown != NULL)
+            CFDictionarySetValue(dictionary, key, shown); /* choice keys as they are */
         if (key != NULL)
             CFRelease(key);
         if (value != NULL)
@@ -672,7 +687,13 @@ static OSStatus ImageShiftDlgLoadData(void *opaque, WindowRef window, CFDictiona
         CFStringRef stored = key != NULL ? (CFStringRef)CFDictionaryGetValueWithType(dictionary, key, kCFUtilTypeString) : NULL;
         if (stored != NULL && CFStringGetLength(stored) > 0) {
             if (record->kind == kEutx) {
+                /* The stored form is decoded first; a value that does not decode is taken as it is. */
+                CFStringRef decoded = MyCFStringCreateCopyWithDecodeArgument(key, stored, NULL, data->session);
+                if (decoded != NULL && CFStringGetLength(decoded) > 0)
+                    stored = decoded;
                 CFStringRef text = ImageShiftCopyTextFromStored(stored, metric);
+                if (decoded != NULL)
+                    CFRelease(decoded);
                 PDEControlDataSetPPDValueString(record, text);
                 if (text != NULL)
                     CFRelease(text);
