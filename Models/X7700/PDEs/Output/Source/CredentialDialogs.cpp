@@ -214,17 +214,7 @@ static OSStatus UserAuth1MDlgCreateDataArgument(void **data, PMPrintSession sess
     OSStatus status = OutputDialogCreateData(&kUserAuth1MDescription, data, session);
     if (status != noErr)
         return status;
-    PDEControlData *name = OutputDialogFindRecord((OutputDialogData *)*data, kUserNameID);
-    CFStringRef login = CreateLoginName();
-    if (name != NULL && login != NULL) {
-        if (name->defaultString != NULL)
-            CFRelease(name->defaultString);
-        name->defaultString = (CFStringRef)CFRetain(login);
-        if (name->text != NULL)
-            CFStringReplaceAll(name->text, login);
-    }
-    if (login != NULL)
-        CFRelease(login);
+    OutputDialogSetLoginNameDefault((OutputDialogData *)*data, kUserNameID);
     return noErr;
 }
 

@@ -99,17 +99,7 @@ static OSStatus NameServer1MDlgCreateDataArgument(void **data, PMPrintSession se
     OSStatus status = OutputDialogCreateData(&kNameServer1MDescription, data, session);
     if (status != noErr)
         return status;
-    PDEControlData *name = OutputDialogFindRecord((OutputDialogData *)*data, kUserNameID);
-    CFStringRef login = CreateLoginName();
-    if (name != NULL && login != NULL) {
-        if (name->defaultString != NULL)
-            CFRelease(name->defaultString);
-        name->defaultString = (CFStringRef)CFRetain(login);
-        if (name->text != NULL)
-            CFStringReplaceAll(name->text, login);
-    }
-    if (login != NULL)
-        CFRelease(login);
+    OutputDialogSetLoginNameDefault((OutputDialogData *)*data, kUserNameID);
     return noErr;
 }
 

@@ -347,6 +347,23 @@ PDEControlData *OutputDialogFindRecord(OutputDialogData *data, UInt32 controlID)
 }
 
 /*
+ * OutputDialogSetLoginNameDefault() - see the header.
+ */
+void OutputDialogSetLoginNameDefault(OutputDialogData *data, UInt32 controlID)
+{
+    PDEControlData *name = OutputDialogFindRecord(data, controlID);
+    CFStringRef login = name != NULL ? CreateLoginName() : NULL;
+    if (login == NULL)
+        return;
+    if (name->defaultString != NULL)
+        CFRelease(name->defaultString);
+    name->defaultString = (CFStringRef)CFRetain(login);
+    if (name->text != NULL)
+        CFStringReplaceAll(name->text, login);
+    CFRelease(login);
+}
+
+/*
  * OutputDialogLoadPlist() - see the header.
  */
 void OutputDialogLoadPlist(OutputDialogData *data, Boolean fromUserFile)

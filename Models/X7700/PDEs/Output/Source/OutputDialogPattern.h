@@ -169,6 +169,9 @@ OSStatus OutputDialogOnChangedItem(void *refcon, WindowRef window, PDEControlDat
 
 /* The record of the first row with that control id (borrowed), NULL when none. */
 PDEControlData *OutputDialogFindRecord(OutputDialogData *data, UInt32 controlID);
+/* Makes the current user's login name the default and the text of the edit text controlID, so
+ * that a reset returns to it; nothing when there is no such record or no login name. */
+void OutputDialogSetLoginNameDefault(OutputDialogData *data, UInt32 controlID);
 /* The first row with that control id (borrowed), NULL when none. */
 const PDEControlTableItem *OutputDialogFindRow(const OutputDialogData *data, UInt32 controlID);
 /* The save-config boxes: both 0, then from the user file (falling back to the customisation
